@@ -1,0 +1,84 @@
+#include "console_app.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <cstdio>
+#include <cstdlib>
+
+#include "demo_mode.h"
+#include "options.h"
+#include "script_runner.h"
+#include "settings_file.h"
+#include "trace_file.h"
+#include "window/form/form.h"
+
+namespace fc {
+
+namespace {
+
+bool haveDisplay() {
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int runConsole(int argc, char** argv) {
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  ConsoleOptions opt = parseOptions(args);
+  if (!opt.error.isEmpty()) {
+    std::fprintf(stderr, "fire-console: %s\n%s", qPrintable(opt.error), qPrintable(usageText()));
+    return 2;
+  }
+  if (opt.help) {
+    std::fputs(usageText().toUtf8().constData(), stdout);
+    return 0;
+  }
+  if (opt.version) {
+    std::puts("fire-console " FC_VERSION);
+    return 0;
+  }
+  // A script runs headless by itself when there is no display.
+  if (!opt.scriptFile.isEmpty() && !haveDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  QApplication app(argc, argv);
+  QString warnings;
+  const QString settingsPath = opt.settingsFile.isEmpty() ? defaultSettingsPath() : opt.settingsFile;
+  FormOptions fo;
+  fo.settings = loadSettings(settingsPath, &warnings);
+  if (!warnings.isEmpty()) std::fputs(warnings.toUtf8().constData(), stderr);
+
+  std::unique_ptr<ScriptRunner> script;
+  if (!opt.scriptFile.isEmpty()) {
+    script = std::make_unique<ScriptRunner>(opt.scriptFile);
+    fo.ui = script->uiServices();
+  }
+
+  Form1 form(std::move(fo));
+  TraceFile trace;
+  if (!opt.traceFile.isEmpty()) {
+    if (!trace.open(opt.traceFile)) {
+      std::fprintf(stderr, "fire-console: cannot write %s\n", qPrintable(opt.traceFile));
+      return 2;
+    }
+    form.transaction().setObserver([&trace](const ExchangeRecord& r) { trace.write(r); });
+  }
+
+  DemoPeer demo;
+  if (opt.demo) {
+    if (!demo.start()) {
+      std::fprintf(stderr, "fire-console: the simulated controller found no loopback port\n");
+      return 2;
+    }
+    if (auto* ip = form.findChild<QLineEdit*>("edIP")) ip->setText("127.0.0.1");
+    if (auto* port = form.findChild<QLineEdit*>("edPort")) port->setText(QString::number(demo.port()));
+  }
+
+  QObject::connect(&form, &Form1::exitRequested, &app, [&app] { app.exit(0); });
+  if (script) return script->run(form);
+  form.show();
+  return app.exec();
+}
+
+}  // namespace fc

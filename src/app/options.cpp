@@ -1,0 +1,42 @@
+#include "options.h"
+
+namespace fc {
+
+ConsoleOptions parseOptions(const QStringList& args) {
+  ConsoleOptions o;
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    auto value = [&](QString& into) {
+      if (i + 1 >= args.size()) {
+        o.error = QString("option %1 needs a value").arg(a);
+        return;
+      }
+      into = args[++i];
+    };
+    if (a == "--demo") o.demo = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--settings") value(o.settingsFile);
+    else if (a == "--trace") value(o.traceFile);
+    else if (a == "--script") value(o.scriptFile);
+    else o.error = QString("unknown option %1").arg(a);
+    if (!o.error.isEmpty()) break;
+  }
+  return o;
+}
+
+QString usageText() {
+  return QString::fromUtf8(
+      "Usage: fire-console [options]\n"
+      "Service console for the controller, over a serial port or a TCP serial gateway.\n\n"
+      "  --demo            start the built-in simulated controller on a free loopback\n"
+      "                    port and point the TCP fields at it\n"
+      "  --settings FILE   read settings from FILE (INI) instead of\n"
+      "                    $XDG_CONFIG_HOME/fire-console/console.ini\n"
+      "  --trace FILE      write one line per exchange to FILE\n"
+      "  --script FILE     run the window from a file of commands, print what it shows\n"
+      "  --help            this text\n"
+      "  --version         the version\n");
+}
+
+}  // namespace fc

@@ -1,0 +1,22 @@
+#pragma once
+// Command line of fire-console.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace fc {
+
+struct ConsoleOptions {
+  bool demo = false;
+  bool help = false;
+  bool version = false;
+  QString settingsFile;   // empty: the default location
+  QString traceFile;
+  QString scriptFile;
+  QString error;          // non-empty: bad command line
+};
+
+ConsoleOptions parseOptions(const QStringList& args);
+QString usageText();
+
+}  // namespace fc

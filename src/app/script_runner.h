@@ -1,0 +1,26 @@
+#pragma once
+// --script FILE: drives the real window from a file of commands and prints
+// what the window shows.
+#include <QString>
+#include <memory>
+
+namespace fc {
+
+class Form1;
+class UiServices;
+
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(const QString& file);
+  ~ScriptRunner();
+  // Message boxes print "message: TEXT"; the file dialog returns what `file` set.
+  UiServices* uiServices();
+  // 0: every expect held; 1: an expect failed; 2: script error.
+  int run(Form1& form);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m;
+};
+
+}  // namespace fc

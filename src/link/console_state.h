@@ -1,0 +1,22 @@
+#pragma once
+// The console's shared values: one plain struct owned by the window.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace fc {
+
+struct ConsoleState {
+  uint8_t currentCommand = 0;          // CurrentCommand
+  std::string payload;                 // Payload, hex text in wire order
+  std::array<uint8_t, 512> replyBuffer{};  // ReplyBuffer
+  uint8_t cycleCommand = 33;           // CycleCommand
+  std::string cycleCommandLabel = "Stat";  // CycleCommandLabel
+  std::array<uint8_t, 64> deviceStates{};  // DeviceStates
+  std::array<uint8_t, 64> deviceTypes{};   // DeviceTypes
+  std::array<uint8_t, 32> groupStates{};   // GroupStates
+  std::array<uint8_t, 32> groupTypes{};    // GroupTypes
+  int32_t eventMemoryTop = 0x100000;   // EventMemoryTop: eight chips until read
+};
+
+}  // namespace fc

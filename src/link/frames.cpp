@@ -1,0 +1,135 @@
+#include "frames.h"
+
+#include "catalogue.h"
+#include "hex.h"
+
+namespace fc {
+
+std::string normalisePayload(uint8_t code, std::string_view payload, bool tcp) {
+  if (code == 1) return {};
+  if (!tcp && (code == 0 || code == 10)) return {};
+  if (tcp && code == 163) return {};
+  std::string out;
+  out.reserve(payload.size());
+  for (char c : payload) {
+    if (c == ' ') continue;
+    out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  return out;
+}
+
+std::vector<uint8_t> payloadBytes(std::string_view normalised) {
+  std::vector<uint8_t> out;
+  out.reserve(normalised.size() / 2);
+  for (size_t i = 0; i + 1 < normalised.size(); i += 2) out.push_back(HexToByte(normalised.substr(i, 2)));
+  return out;
+}
+
+uint8_t lengthByte(size_t payloadCount) { return static_cast<uint8_t>((payloadCount + 2) & 0xFF); }
+
+uint8_t requestChecksum(uint8_t address, uint8_t length, uint8_t code, const std::vector<uint8_t>& payload) {
+  uint8_t x = address ^ length ^ code;
+  for (uint8_t b : payload) x ^= b;
+  return x;
+}
+
+Request buildRequest(uint8_t address, uint8_t code, std::string_view normalisedPayload) {
+  Request r;
+  r.address = address;
+  r.command = code;
+  r.payload = payloadBytes(normalisedPayload);
+  r.length = lengthByte(r.payload.size());
+  r.checksum = requestChecksum(r.address, r.length, r.command, r.payload);
+  r.countByte = HexToByte(normalisedPayload.substr(0, 2));
+  return r;
+}
+
+std::vector<SerialByte> serialBytes(const Request& r) {
+  std::vector<SerialByte> out;
+  out.reserve(r.payload.size() + 4);
+  out.push_back({r.address, Parity::Mark});
+  out.push_back({r.length, Parity::Space});
+  out.push_back({r.command, Parity::Space});
+  for (uint8_t b : r.payload) out.push_back({b, Parity::Space});
+  out.push_back({r.checksum, Parity::Space});
+  return out;
+}
+
+std::vector<uint8_t> gatewayFrame(const Request& r) {
+  static constexpr uint8_t kMark[] = {0xFF, 0x02, 'P', 'P', 'R', '3', 0x0D};
+  static constexpr uint8_t kSpace[] = {0xFF, 0x02, 'P', 'P', 'R', '4', 0x0D};
+  std::vector<uint8_t> out;
+  out.reserve(2 * r.payload.size() + 20);
+  out.insert(out.end(), std::begin(kMark), std::end(kMark));
+  out.push_back(r.address);
+  out.insert(out.end(), std::begin(kSpace), std::end(kSpace));
+  out.push_back(r.length);
+  out.push_back(r.command);
+  auto stuffed = [&out](uint8_t b) {
+    out.push_back(b);
+    if (b == kStuffByte) out.push_back(b);
+  };
+  for (uint8_t b : r.payload) stuffed(b);
+  stuffed(r.checksum);
+  return out;
+}
+
+namespace {
+
+int dataBytesOf(ReplyClass c, const Request& r) {
+  switch (c) {
+    case ReplyClass::Acknowledge: return 0;
+    case ReplyClass::OneByte: return 1;
+    case ReplyClass::TwoBytes: return 2;
+    case ReplyClass::Counted: return r.countByte;
+  }
+  return 0;
+}
+
+}  // namespace
+
+ReplyShape serialReplyShape(const Request& r) {
+  const int d = dataBytesOf(replyClassOf(r.command), r);
+  // No data bytes (also a read of 0 bytes): one byte that echoes the checksum.
+  return d == 0 ? ReplyShape{true, 0} : ReplyShape{false, d};
+}
+
+ReplyShape tcpReplyShape(const Request& r) {
+  const auto info = findCommand(r.command);
+  if (r.command == 0 || r.command == 10 || (info && info->reply == ReplyClass::Acknowledge)) {
+    return {true, 0};
+  }
+  // Unknown codes add no data bytes: the one reply byte must be 0.
+  if (!info) return {false, 0};
+  return {false, dataBytesOf(info->reply, r)};
+}
+
+size_t tcpSkipCount(const Request& r) { return r.payload.size() + 10; }
+
+size_t expectedCount(const Request& r, ReplyShape shape) {
+  return static_cast<size_t>(r.length) + 9 + static_cast<size_t>(shape.dataBytes);
+}
+
+bool replyPasses(ReplyShape shape, uint8_t checksum, const uint8_t* reply) {
+  if (shape.acknowledge) return reply[0] == checksum;
+  uint8_t x = 0;
+  for (int i = 0; i <= shape.dataBytes; ++i) x ^= reply[i];
+  return x == 0;
+}
+
+void Undoubler::feed(const uint8_t* data, size_t size) {
+  for (size_t i = 0; i < size && m_bytes.size() < m_expected; ++i) {
+    const uint8_t b = data[i];
+    if (b != kStuffByte) {
+      m_pair = false;
+      m_bytes.push_back(b);
+    } else if (m_pair) {
+      m_pair = false;  // second half of a doubled 0xFF
+    } else {
+      m_pair = true;
+      m_bytes.push_back(b);
+    }
+  }
+}
+
+}  // namespace fc

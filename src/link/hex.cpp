@@ -1,0 +1,60 @@
+#include "hex.h"
+
+namespace fc {
+
+namespace {
+
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+// Digit values of the last `width` positions of a text padded on the left
+// with zeros; a short text never makes us read past its end.
+int32_t readDigits(std::string_view t, int width) {
+  int32_t value = 0;
+  const int pad = t.size() < static_cast<size_t>(width) ? width - static_cast<int>(t.size()) : 0;
+  for (int i = 0; i < width; ++i) {
+    const int d = i < pad ? 0 : hexDigitValue(t[static_cast<size_t>(i - pad)]);
+    value = value * 16 + d;
+  }
+  return value;
+}
+
+}  // namespace
+
+int hexDigitValue(char c) {
+  const auto pos = kHexDigits.find(c);
+  return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
+}
+
+std::string ByteToHex(uint8_t b) {
+  return {kHexDigits[b >> 4], kHexDigits[b & 0x0F]};
+}
+
+uint8_t HexToByte(std::string_view t) {
+  int hi = 0;
+  int lo = 0;
+  if (t.size() >= 2) {
+    hi = hexDigitValue(t[0]);
+    lo = hexDigitValue(t[1]);
+  } else if (t.size() == 1) {
+    lo = hexDigitValue(t[0]);
+  }
+  // A non-digit is -1: in the low place it reads as F, in the high place -16 -> F0.
+  return static_cast<uint8_t>((hi * 16 + (lo & 15)) & 0xFF);
+}
+
+int32_t Hex3ToInt(std::string_view t) { return readDigits(t, 3); }
+int32_t Hex4ToInt(std::string_view t) { return readDigits(t, 4); }
+int32_t Hex6ToInt(std::string_view t) { return readDigits(t, 6); }
+
+std::string WordToHex(int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  return ByteToHex(static_cast<uint8_t>(u & 0xFF)) + ByteToHex(static_cast<uint8_t>((u >> 8) & 0xFF));
+}
+
+std::string Int24ToHex(int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  return ByteToHex(static_cast<uint8_t>(u & 0xFF)) + ByteToHex(static_cast<uint8_t>((u >> 8) & 0xFF)) +
+         ByteToHex(static_cast<uint8_t>((u >> 16) & 0xFF));
+}
+
+}  // namespace fc

@@ -1,0 +1,29 @@
+#pragma once
+// What the transaction reads of the link at every call. The window owns it
+// and keeps it in step with its controls.
+#include <functional>
+#include <string>
+
+namespace fc {
+
+class SerialLine;
+class TcpClient;
+
+struct LinkState {
+  std::string portChoice = "TCP";   // PortChoice: "TCP" or a COM number / device path
+  bool open = false;                // LinkIndicator: true = clLime, false = clRed
+  std::string addressText = "03";   // meAdrK text
+  std::string speedText = "19200";  // cbV232 text
+  SerialLine* serial = nullptr;     // SerialHandle, valid while a COM link is open
+  TcpClient* tcp = nullptr;         // ClientSocket
+  std::string status;               // ExchangeStatus (edTextRs)
+  std::function<void(const std::string&)> onStatus;  // the window mirrors it into edTextRs
+
+  void setStatus(const std::string& s) {
+    status = s;
+    if (onStatus) onStatus(status);
+  }
+  bool isTcp() const { return portChoice == "TCP"; }
+};
+
+}  // namespace fc

@@ -1,0 +1,183 @@
+#include "serial_line.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace fc {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWriteTimeoutMs = 200;  // per byte
+
+struct SpeedEntry {
+  int bits;
+  speed_t constant;
+};
+
+constexpr SpeedEntry kSpeeds[] = {
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},
+    {150, B150},         {200, B200},         {300, B300},         {600, B600},
+    {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
+    {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+    {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
+    {1500000, B1500000}, {2000000, B2000000},
+};
+
+bool speedConstant(int speed, speed_t& out) {
+  for (const auto& e : kSpeeds) {
+    if (e.bits == speed) {
+      out = e.constant;
+      return true;
+    }
+  }
+  return false;
+}
+
+void applyParity(termios& tio, Parity parity) {
+  tio.c_cflag |= PARENB | CMSPAR;
+  if (parity == Parity::Mark) {
+    tio.c_cflag |= PARODD;
+  } else {
+    tio.c_cflag &= ~static_cast<tcflag_t>(PARODD);
+  }
+  // Incoming parity is not checked: replies come with SPACE, echoes with either.
+  tio.c_iflag &= ~static_cast<tcflag_t>(INPCK | PARMRK);
+  tio.c_iflag |= IGNPAR;
+}
+
+int remainingMs(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Modem lines where the driver has them; a pty has none.
+bool setModemLines(int fd) {
+  int dtr = TIOCM_DTR;
+  int rts = TIOCM_RTS;
+  if (::ioctl(fd, TIOCMBIS, &dtr) != 0 && errno != ENOTTY && errno != EINVAL) return false;
+  if (::ioctl(fd, TIOCMBIC, &rts) != 0 && errno != ENOTTY && errno != EINVAL) return false;
+  return true;
+}
+
+void tryLowLatency(int fd) {
+  serial_struct ss{};
+  if (::ioctl(fd, TIOCGSERIAL, &ss) == 0) {
+    ss.flags |= ASYNC_LOW_LATENCY;
+    (void)::ioctl(fd, TIOCSSERIAL, &ss);  // not every driver allows it; nothing depends on it
+  }
+}
+
+}  // namespace
+
+PosixSerialLine::~PosixSerialLine() { close(); }
+
+bool PosixSerialLine::open(const std::string& path) {
+  close();
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+    ::close(fd);
+    return false;
+  }
+  tryLowLatency(fd);
+  m_fd = fd;
+  return true;
+}
+
+void PosixSerialLine::close() {
+  if (m_fd < 0) return;
+  (void)::ioctl(m_fd, TIOCNXCL);
+  ::close(m_fd);
+  m_fd = -1;
+}
+
+bool PosixSerialLine::configure(int speed, Parity parity) {
+  speed_t constant{};
+  if (m_fd < 0 || !speedConstant(speed, constant)) return false;
+  termios tio{};
+  if (::tcgetattr(m_fd, &tio) != 0) return false;
+  ::cfmakeraw(&tio);
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | CRTSCTS);
+  tio.c_cflag |= CS8 | CLOCAL | CREAD;
+  applyParity(tio, parity);
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  if (::cfsetispeed(&tio, constant) != 0 || ::cfsetospeed(&tio, constant) != 0) return false;
+  // Nothing is queued here (the caller purged), so TCSANOW loses nothing.
+  if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) return false;
+  return setModemLines(m_fd);
+}
+
+bool PosixSerialLine::setParity(Parity parity) {
+  if (m_fd < 0) return false;
+  termios tio{};
+  if (::tcgetattr(m_fd, &tio) != 0) return false;
+  applyParity(tio, parity);
+  // The caller drained first; TCSANOW neither waits again nor drops queued bytes.
+  return ::tcsetattr(m_fd, TCSANOW, &tio) == 0;
+}
+
+bool PosixSerialLine::drain() {
+  if (m_fd < 0) return false;
+  while (::tcdrain(m_fd) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+void PosixSerialLine::purge() {
+  if (m_fd >= 0) (void)::tcflush(m_fd, TCIOFLUSH);
+}
+
+bool PosixSerialLine::writeByte(uint8_t b) {
+  if (m_fd < 0) return false;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+  for (;;) {
+    const ssize_t n = ::write(m_fd, &b, 1);
+    if (n == 1) return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    pollfd p{m_fd, POLLOUT, 0};
+    const int r = ::poll(&p, 1, remainingMs(deadline));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+  }
+}
+
+std::optional<uint8_t> PosixSerialLine::readByte(int timeoutMs) {
+  if (m_fd < 0) return std::nullopt;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  bool hungUp = false;
+  for (;;) {
+    uint8_t b = 0;
+    const ssize_t n = ::read(m_fd, &b, 1);
+    if (n == 1) return b;
+    if (n < 0 && errno == EINTR) continue;
+    // EOF, EIO/ENXIO (device gone, other side of a pty closed): no byte, at once.
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return std::nullopt;
+    // A hang-up keeps poll() returning at once; never loop on it.
+    if (hungUp) return std::nullopt;
+    const int left = remainingMs(deadline);
+    if (left == 0) return std::nullopt;
+    pollfd p{m_fd, POLLIN, 0};
+    const int r = ::poll(&p, 1, left);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return std::nullopt;
+    if ((p.revents & POLLIN) == 0) return std::nullopt;  // hang-up or error without data
+    hungUp = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
+}
+
+}  // namespace fc

@@ -1,0 +1,48 @@
+#pragma once
+// One serial line as the transaction needs it: single bytes, parity switched
+// between bytes, per-byte read timeouts.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fc {
+
+enum class Parity { Mark, Space };
+
+class SerialLine {
+ public:
+  virtual ~SerialLine() = default;
+  // Speed in bit/s, 8 data bits, one stop bit, the given parity, DTR on, RTS off.
+  virtual bool configure(int speed, Parity parity) = 0;
+  // Switch parity only; callers drain first so queued bytes keep theirs.
+  virtual bool setParity(Parity parity) = 0;
+  virtual bool drain() = 0;   // wait until every written byte has left
+  virtual void purge() = 0;   // drop both queues
+  virtual bool writeByte(uint8_t b) = 0;
+  // One byte, or nullopt when none came within timeoutMs (or the device is gone).
+  virtual std::optional<uint8_t> readByte(int timeoutMs) = 0;
+};
+
+// termios implementation for real devices and ptys.
+class PosixSerialLine : public SerialLine {
+ public:
+  ~PosixSerialLine() override;
+  // Opens the device exclusively; false when busy, missing or not allowed.
+  bool open(const std::string& path);
+  void close();
+  bool isOpen() const { return m_fd >= 0; }
+  int fd() const { return m_fd; }
+
+  bool configure(int speed, Parity parity) override;
+  bool setParity(Parity parity) override;
+  bool drain() override;
+  void purge() override;
+  bool writeByte(uint8_t b) override;
+  std::optional<uint8_t> readByte(int timeoutMs) override;
+
+ private:
+  int m_fd = -1;
+};
+
+}  // namespace fc

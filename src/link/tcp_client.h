@@ -1,0 +1,44 @@
+#pragma once
+// Small TCP client over POSIX sockets for the serial gateway.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fc {
+
+class TcpClient {
+ public:
+  ~TcpClient();
+  // Starts a non-blocking connect; false when it failed at once.
+  bool startConnect(const std::string& host, uint16_t port);
+  // Completes a started connect if it has; never blocks longer than timeoutMs.
+  // True once the connection is up (the socket is then active).
+  bool pollConnected(int timeoutMs);
+  bool active() const { return m_connected; }
+  bool connecting() const { return m_fd >= 0 && !m_connected; }
+  // Closes the socket (inactive). Safe to call at any time.
+  void close();
+  // A new connection attempt to the last host and port, as after a lost link.
+  bool reactivate(int timeoutMs);
+
+  // Whole buffer or false; an error makes the socket inactive.
+  bool send(const std::vector<uint8_t>& bytes);
+  // Drops whatever is already waiting.
+  void discardPending();
+  // True when data is waiting within timeoutMs; a closed peer makes the socket
+  // inactive and returns false.
+  bool waitReadable(int timeoutMs);
+  // Up to max bytes that are waiting now (may be empty).
+  std::vector<uint8_t> readSome(size_t max);
+
+  const std::string& host() const { return m_host; }
+  uint16_t port() const { return m_port; }
+
+ private:
+  int m_fd = -1;
+  bool m_connected = false;
+  std::string m_host;
+  uint16_t m_port = 0;
+};
+
+}  // namespace fc

@@ -1,0 +1,41 @@
+#pragma once
+// The one request/response exchange with the controller.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console_state.h"
+#include "link_state.h"
+
+namespace fc {
+
+struct ExchangeRecord {
+  std::chrono::system_clock::time_point time;
+  std::string link;                 // "TCP" or the COM choice
+  std::vector<uint8_t> sent;        // bytes written, as on the wire
+  std::vector<uint8_t> received;    // bytes read, as on the wire
+  std::string status;               // ExchangeStatus after the exchange
+  bool ok = false;
+};
+
+class Transaction {
+ public:
+  Transaction(ConsoleState& state, LinkState& link) : m_state(state), m_link(link) {}
+  // Frames state.currentCommand / state.payload for the open link, exchanges,
+  // checks, writes the status; true when the reply passed its check.
+  bool run();
+  // Every exchange that sent bytes (or was refused) is reported here.
+  void setObserver(std::function<void(const ExchangeRecord&)> obs) { m_observer = std::move(obs); }
+
+ private:
+  bool runSerial(ExchangeRecord& rec);
+  bool runTcp(ExchangeRecord& rec);
+
+  ConsoleState& m_state;
+  LinkState& m_link;
+  std::function<void(const ExchangeRecord&)> m_observer;
+};
+
+}  // namespace fc

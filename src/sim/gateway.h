@@ -1,0 +1,39 @@
+#pragma once
+// TCP face of the simulated controller: a serial gateway on 127.0.0.1 with
+// the controller behind it. One client at a time; a new client replaces the
+// old one. For each request it sends "OK" CR after each parity escape, the
+// line echo of the request, then the controller's reply, every 0xFF doubled.
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "controller.h"
+
+namespace fc::sim {
+
+class Gateway {
+ public:
+  explicit Gateway(Controller& c) : m_controller(c) {}
+  ~Gateway() { stop(); }
+  Gateway(const Gateway&) = delete;
+  Gateway& operator=(const Gateway&) = delete;
+
+  // Binds 127.0.0.1 only; port 0 takes a free port.
+  bool start(uint16_t port = 0);
+  uint16_t port() const { return m_port; }
+  void stop();
+
+ private:
+  void run();
+  void serveClient(int fd);
+  bool sendBytes(int fd, const std::vector<uint8_t>& bytes, int slowByteMs);
+
+  Controller& m_controller;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  int m_listen = -1;
+  int m_wake[2] = {-1, -1};
+  uint16_t m_port = 0;
+};
+
+}  // namespace fc::sim

@@ -1,0 +1,80 @@
+#include "form.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "controller/status_panel.h"
+#include "window/link_panel.h"
+#include "window/main_panel.h"
+#include "window/string_grid.h"
+
+namespace fc {
+
+Form1::Form1(FormOptions options)
+    : QWidget(nullptr), m_options(std::move(options)), m_tx(m_state, m_link) {
+  setObjectName("Form1");
+  setWindowTitle(QString::fromUtf8(" Vezida Vuv,СкдQ. Контр.Q3,Q5. v35"));
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(1005, 685);
+  move(198, 112);
+  QFont f("Sans Serif");
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(11);
+  setFont(f);
+
+  m_tiOpros = new QTimer(this);
+  m_tiOpros->setObjectName("tiOpros");
+  m_tiOpros->setInterval(1000);
+
+  if (!m_options.now) m_options.now = [] { return QDateTime::currentDateTime(); };
+  UiServices& ui = m_options.ui ? *m_options.ui : m_defaultUi;
+  m_ctx.reset(new PanelContext{this, m_state, m_link, m_tx, m_options.settings, ui,
+                               m_options.now, m_tiOpros, nullptr});
+
+  m_linkPanel = new LinkPanel(*m_ctx);
+  m_mainPanel = new MainPanel(*m_ctx, m_linkPanel->meAdrK());
+  m_statusPanel = new StatusPanel(*m_ctx);
+  // Area panels, each on its own place of the form.
+  // [panels: controller identity, outputs and service]
+  // [panels: memory windows]
+  // [panels: event log]
+  // [panels: address device and parameters]
+  connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
+
+  FormCreate();
+  // Key preview: the window sees every key-up before the focused control.
+  qApp->installEventFilter(this);
+}
+
+Form1::~Form1() { qApp->removeEventFilter(this); }
+
+void Form1::FormCreate() {
+  if (auto* g = findChild<StringGrid*>("sgDataAVSId")) g->setColWidth(3, 31);
+  if (auto* g = findChild<StringGrid*>("sgStatData")) {
+    g->setColWidth(1, 67);
+    g->setCell(1, 0, QString::fromUtf8("тр0 - g a k s"));
+  }
+  if (auto* g = findChild<StringGrid*>("sgAD0"))
+    for (int c = 0; c < 32; ++c) g->setCell(c, 0, QString::number(c));
+  if (auto* g = findChild<StringGrid*>("sgRe"))
+    for (int c = 0; c < 96; ++c) g->setCell(c, 0, QString::number(c + 1));
+  if (auto* l = findChild<QLabel*>("lbCmdCyc")) l->hide();
+  m_state.cycleCommand = 33;
+  m_state.cycleCommandLabel = "Stat";
+}
+
+void Form1::sbExitClick() { m_linkPanel->sbExitClick(); }
+
+bool Form1::eventFilter(QObject* obj, QEvent* ev) {
+  if (ev->type() != QEvent::KeyRelease) return false;
+  auto* w = qobject_cast<QWidget*>(obj);
+  if (!w || (w != this && w->window() != this)) return false;
+  auto* ke = static_cast<QKeyEvent*>(ev);
+  if (ke->key() == Qt::Key_X && (ke->modifiers() & Qt::AltModifier)) sbExitClick();
+  return true;  // no control receives key-up events
+}
+
+}  // namespace fc

@@ -1,0 +1,70 @@
+#pragma once
+// Form1: the one fixed-size window holding every area of the console.
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "link/console_state.h"
+#include "link/link_state.h"
+#include "link/transaction.h"
+#include "window/panel_context.h"
+#include "window/settings.h"
+#include "window/ui_services.h"
+
+namespace fc {
+
+class LinkPanel;
+class MainPanel;
+class StatusPanel;
+class IdentityPanel;
+class OutputsPanel;
+class MemoryPanel;
+class EventLogPanel;
+class DevicePanel;
+class ParamsPanel;
+
+struct FormOptions {
+  Settings settings;
+  UiServices* ui = nullptr;                 // null: real message boxes and dialogs
+  std::function<QDateTime()> now;           // null: the PC clock
+};
+
+class Form1 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Form1(FormOptions options = {});
+  ~Form1() override;
+
+  ConsoleState& state() { return m_state; }
+  LinkState& link() { return m_link; }
+  Transaction& transaction() { return m_tx; }
+  PanelContext& context() { return *m_ctx; }
+  LinkPanel& linkPanel() { return *m_linkPanel; }
+  MainPanel& mainPanel() { return *m_mainPanel; }
+  StatusPanel& statusPanel() { return *m_statusPanel; }
+
+  void sbExitClick();
+
+ signals:
+  // Alt+X or "Выход": the application is to terminate.
+  void exitRequested();
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override;
+
+ private:
+  void FormCreate();
+
+  FormOptions m_options;
+  UiServices m_defaultUi;
+  ConsoleState m_state;
+  LinkState m_link;
+  Transaction m_tx;
+  QTimer* m_tiOpros;
+  std::unique_ptr<PanelContext> m_ctx;
+  LinkPanel* m_linkPanel = nullptr;
+  MainPanel* m_mainPanel = nullptr;
+  StatusPanel* m_statusPanel = nullptr;
+};
+
+}  // namespace fc

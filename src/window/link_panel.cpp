@@ -1,0 +1,165 @@
+#include "link_panel.h"
+
+#include <QLineEdit>
+
+#include "colours.h"
+#include "decimal.h"
+#include "make.h"
+
+namespace fc {
+
+LinkPanel::LinkPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
+  QWidget* f = ctx.form;
+  m_cbNcomm = makeControl<QComboBox>(f, "cbNcomm", 8, 16, 52, 21);
+  m_cbNcomm->setEditable(true);
+  m_cbNcomm->addItem("TCP");
+  for (int i = 1; i <= 20; ++i) m_cbNcomm->addItem(QString::number(i));
+  m_cbNcomm->setCurrentIndex(0);
+
+  m_sbOnOfRs = makeSpeedButton(f, "sbOnOfRs", "Порт", "", 64, 16, 40);
+  m_edColorRS = makeEdit(f, "edColorRS", " ", 108, 16, 16, 21);
+  m_edColorRS->setEnabled(false);
+  setColor(m_edColorRS, clRed);
+  m_edTextRs = makeEdit(f, "edTextRs", "", 128, 16, 104);
+  m_edTextRs->setReadOnly(true);
+
+  m_lbIP = makeControl<QLabel>(f, "lbIP", 238, 19, 14, 16);
+  m_lbIP->setText("IP");
+  m_edIP = makeEdit(f, "edIP", ctx.settings.gatewayIp.c_str(), 254, 16, 98);
+  m_lbPort = makeControl<QLabel>(f, "lbPort", 357, 19, 24, 16);
+  m_lbPort->setText("Port");
+  m_edPort = makeEdit(f, "edPort", "1001", 383, 16, 40);
+
+  m_cbV232 = makeControl<QComboBox>(f, "cbV232", 428, 16, 66, 21);
+  m_cbV232->setEditable(true);
+  for (const char* s : {"9600", "19200", "38400", "57600", "115200"}) m_cbV232->addItem(s);
+  m_cbV232->setEditText("19200");
+
+  m_meAdrK = makeMaskEdit(f, "meAdrK", "!aa;1;_", "03", true, 620, 16, 24);
+
+  m_sbExit = makeSpeedButton(f, "sbExit", "Выход", "Alt-X", 940, 16, 52);
+
+  m_tiTcp = new QTimer(this);
+  m_tiTcp->setObjectName("tiTcp");
+  m_tiTcp->setInterval(100);
+
+  ctx.link.portChoice = "TCP";
+  ctx.link.open = false;
+  ctx.link.addressText = m_meAdrK->maskText().toStdString();
+  ctx.link.speedText = m_cbV232->currentText().toStdString();
+  ctx.link.serial = nullptr;
+  ctx.link.tcp = &m_tcp;
+  ctx.link.onStatus = [this](const std::string& s) {
+    m_edTextRs->setText(QString::fromStdString(s));
+  };
+
+  connect(m_cbNcomm, &QComboBox::editTextChanged, this, [this] { cbNcommChange(); });
+  connect(m_cbV232, &QComboBox::editTextChanged, this,
+          [this](const QString& t) { m_ctx.link.speedText = t.toStdString(); });
+  connect(m_meAdrK, &QLineEdit::textChanged, this,
+          [this] { m_ctx.link.addressText = m_meAdrK->maskText().toStdString(); });
+  connect(m_sbOnOfRs, &QToolButton::clicked, this, [this] { sbOnOfRsClick(); });
+  connect(m_sbExit, &QToolButton::clicked, this, [this] { sbExitClick(); });
+  connect(m_tiTcp, &QTimer::timeout, this, [this] { tiTcpTimer(); });
+}
+
+LinkPanel::~LinkPanel() {
+  m_ctx.link.serial = nullptr;
+  m_ctx.link.tcp = nullptr;
+  m_ctx.link.onStatus = nullptr;
+}
+
+void LinkPanel::setIndicator(bool open) {
+  m_ctx.link.open = open;
+  setColor(m_edColorRS, open ? clLime : clRed);
+}
+
+void LinkPanel::cbNcommChange() {
+  const std::string choice = m_cbNcomm->currentText().toStdString();
+  if (m_ctx.link.open && choice != m_ctx.link.portChoice) {
+    setIndicator(false);
+    if (!m_ctx.link.isTcp()) {
+      closeCom();
+      m_ctx.link.setStatus("Порт закрыт");
+    } else {
+      m_tcp.close();
+      m_ctx.link.setStatus("Соед. разорвано");
+    }
+    if (m_ctx.stopPoll) m_ctx.stopPoll();
+  }
+  m_ctx.link.portChoice = choice;
+  const bool tcp = m_ctx.link.isTcp();
+  for (QWidget* w : {static_cast<QWidget*>(m_lbIP), static_cast<QWidget*>(m_lbPort),
+                     static_cast<QWidget*>(m_edIP), static_cast<QWidget*>(m_edPort)})
+    w->setVisible(tcp);
+  m_meAdrK->setMaskText(tcp ? "03" : "10");
+  m_cbV232->setEditText(tcp ? "19200" : "9600");
+}
+
+void LinkPanel::sbOnOfRsClick() {
+  if (m_cbNcomm->currentText() != "TCP") {
+    if (!m_ctx.link.open) openCom();
+    else {
+      closeCom();
+      m_ctx.link.setStatus("Порт закрыт");
+      setIndicator(false);
+    }
+    return;
+  }
+  if (m_tcp.active()) closeTcp();
+  else connectTcp();
+}
+
+void LinkPanel::openCom() {
+  const std::string path = m_ctx.settings.devicePathFor(m_cbNcomm->currentText().toStdString());
+  if (path.empty() || !m_serial.open(path)) {
+    m_ctx.link.setStatus("Порт занят");
+    return;
+  }
+  m_ctx.link.serial = &m_serial;
+  m_ctx.link.setStatus("Порт открыт");
+  setIndicator(true);
+}
+
+void LinkPanel::closeCom() {
+  m_serial.close();
+  m_ctx.link.serial = nullptr;
+}
+
+void LinkPanel::closeTcp() {
+  m_tcp.close();
+  setIndicator(false);
+  m_ctx.link.setStatus("Соед. разорвано");
+  if (m_ctx.stopPoll) m_ctx.stopPoll();
+}
+
+void LinkPanel::connectTcp() {
+  auto port = parseDecimal(m_edPort->text());
+  if (!port || *port < 1 || *port > 65535) {
+    m_ctx.link.setStatus("Неверный порт");
+    return;
+  }
+  m_tcp.close();
+  bool started = m_tcp.startConnect(m_edIP->text().trimmed().toStdString(),
+                                    static_cast<uint16_t>(*port));
+  // Wait at most one tick of tiTcp for the connection, keeping the window alive.
+  m_tiTcp->start();
+  while (started && m_tiTcp->isActive() && !m_tcp.pollConnected(2)) processMessages();
+  m_tiTcp->stop();
+  if (started && (m_tcp.active() || m_tcp.pollConnected(0))) {
+    m_ctx.link.setStatus("Соед. установлено");
+    setIndicator(true);
+  } else {
+    m_tcp.close();
+    m_ctx.link.setStatus("Нет соединения");
+  }
+}
+
+void LinkPanel::tiTcpTimer() { m_tiTcp->stop(); }
+
+void LinkPanel::sbExitClick() {
+  if (m_ctx.link.open && !m_ctx.link.isTcp()) closeCom();
+  emit exitRequested();
+}
+
+}  // namespace fc

@@ -1,0 +1,57 @@
+#pragma once
+// The link row: choice of link, open/close, indicator, status, gateway
+// address and port, line speed, exit.
+#include <QComboBox>
+#include <QLabel>
+#include <QObject>
+#include <QTimer>
+
+#include "link/serial_line.h"
+#include "link/tcp_client.h"
+#include "panel_context.h"
+#include "widgets.h"
+
+namespace fc {
+
+class LinkPanel : public QObject {
+  Q_OBJECT
+ public:
+  explicit LinkPanel(PanelContext& ctx);
+  ~LinkPanel() override;
+
+  void cbNcommChange();
+  void sbOnOfRsClick();
+  void tiTcpTimer();
+  void sbExitClick();
+
+  MaskEdit* meAdrK() const { return m_meAdrK; }
+  bool isOpen() const { return m_ctx.link.open; }
+
+ signals:
+  void exitRequested();
+
+ private:
+  void setIndicator(bool open);
+  void closeCom();
+  void openCom();
+  void connectTcp();
+  void closeTcp();
+
+  PanelContext& m_ctx;
+  PosixSerialLine m_serial;
+  TcpClient m_tcp;
+  QComboBox* m_cbNcomm;
+  QComboBox* m_cbV232;
+  SpeedButton* m_sbOnOfRs;
+  Edit* m_edColorRS;
+  Edit* m_edTextRs;
+  QLabel* m_lbIP;
+  Edit* m_edIP;
+  QLabel* m_lbPort;
+  Edit* m_edPort;
+  MaskEdit* m_meAdrK;
+  SpeedButton* m_sbExit;
+  QTimer* m_tiTcp;
+};
+
+}  // namespace fc

@@ -1,0 +1,72 @@
+#include "main_panel.h"
+
+#include <QAbstractButton>
+
+#include "help_texts.h"
+#include "link/hex.h"
+#include "make.h"
+
+namespace fc {
+
+namespace {
+
+QStringList toLines(const std::vector<std::string>& v) {
+  QStringList out;
+  for (const auto& s : v) out << QString::fromStdString(s);
+  return out;
+}
+
+}  // namespace
+
+MainPanel::MainPanel(PanelContext& ctx, MaskEdit* meAdrK)
+    : QObject(ctx.form), m_ctx(ctx), m_meAdrK(meAdrK) {
+  QWidget* f = ctx.form;
+  m_spAddrK = makeControl<SpinButton>(f, "spAddrK", 645, 16, 15, 21);
+
+  m_memo1 = makeControl<Memo>(f, "Memo1", 40, 448, 617, 110);
+  m_memo1->setReadOnly(true);
+  m_memo1->setLines(toLines(eventCodeHelp()));
+  m_memo1->hide();
+  m_memo2 = makeControl<Memo>(f, "Memo2", 101, 128, 332, 123);
+  m_memo2->setLines(toLines(parameterHelp()));
+  m_memo2->hide();
+
+  m_stSobReac = makeControl<StaticText>(f, "stSobReac", 8, 600, 26, 16);
+  m_stSobReac->setText("Соб");
+  m_stSobReac->setToolTip("Коды событий");
+  m_stParam = makeControl<StaticText>(f, "stParam", 258, 118, 22, 16);
+  m_stParam->setText("Пар");
+  m_stParam->setToolTip("Параметры АД");
+
+  m_sbHexTxt = makeSpeedButton(f, "sbHexTxt", "txt", "", 620, 200, 30, 18);
+
+  connect(m_spAddrK, &SpinButton::upClicked, this, [this] { spAddrKUpClick(); });
+  connect(m_spAddrK, &SpinButton::downClicked, this, [this] { spAddrKDownClick(); });
+  connect(m_stSobReac, &StaticText::clicked, this, [this] { stSobReacClick(); });
+  connect(m_stParam, &StaticText::clicked, this, [this] { stParamClick(); });
+  connect(m_sbHexTxt, &QToolButton::clicked, this, [this] { sbHexTxtClick(); });
+}
+
+void MainPanel::stepAddress(int delta) {
+  const uint8_t now = HexToByte(m_meAdrK->maskText().toStdString());
+  m_meAdrK->setMaskText(QString::fromStdString(ByteToHex(static_cast<uint8_t>(now + delta))));
+}
+
+void MainPanel::spAddrKUpClick() { stepAddress(+1); }
+void MainPanel::spAddrKDownClick() { stepAddress(-1); }
+
+void MainPanel::stSobReacClick() { m_memo1->setVisible(m_memo1->isHidden()); }
+void MainPanel::stParamClick() { m_memo2->setVisible(m_memo2->isHidden()); }
+
+void MainPanel::sbHexTxtClick() {
+  if (m_sbHexTxt->text() != "hex") {
+    m_sbHexTxt->setText("hex");
+    return;
+  }
+  m_sbHexTxt->setText("txt");
+  // Only hex cells can be written back.
+  for (const char* name : {"btWstsAD0", "btWstsAD20", "btWstsGr"})
+    if (auto* b = m_ctx.form->findChild<QAbstractButton*>(name)) b->setEnabled(false);
+}
+
+}  // namespace fc

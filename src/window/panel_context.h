@@ -1,0 +1,33 @@
+#pragma once
+// What every area panel is given when the form creates it. No globals.
+#include <QDateTime>
+#include <functional>
+
+#include "link/console_state.h"
+#include "link/link_state.h"
+#include "link/transaction.h"
+#include "settings.h"
+#include "ui_services.h"
+
+class QTimer;
+class QWidget;
+
+namespace fc {
+
+struct PanelContext {
+  QWidget* form;              // parent of every control
+  ConsoleState& state;        // CurrentCommand, Payload, ReplyBuffer, ...
+  LinkState& link;            // read by the transaction, owned by the link panel
+  Transaction& tx;
+  const Settings& settings;
+  UiServices& ui;
+  std::function<QDateTime()> now;  // the PC clock; tests fix it
+  QTimer* tiOpros;            // the poll timer (the poll cycle drives it)
+  // Called when link control must stop the poll (a TCP close, a change of
+  // link while open): stops tiOpros and gives edTopr clWindow.
+  std::function<void()> stopPoll;
+  // Runs one exchange with state.currentCommand / state.payload.
+  bool exchange() { return tx.run(); }
+};
+
+}  // namespace fc

@@ -1,0 +1,19 @@
+#include "settings.h"
+
+namespace fc {
+
+std::string Settings::devicePathFor(const std::string& choice) const {
+  if (!choice.empty() && choice[0] == '/') return choice;
+  int n = 0;
+  for (char c : choice) {
+    if (c < '0' || c > '9') return {};
+    n = n * 10 + (c - '0');
+    if (n > 999) return {};
+  }
+  if (choice.empty() || n < 1) return {};
+  auto it = comPaths.find(n);
+  if (it != comPaths.end()) return it->second;
+  return "/dev/ttyS" + std::to_string(n - 1);
+}
+
+}  // namespace fc

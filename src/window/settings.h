@@ -1,0 +1,22 @@
+#pragma once
+// Settings read at start (never written): what the engineer's site needs.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fc {
+
+struct Settings {
+  std::string gatewayIp = "192.168.0.100";  // default gateway; tests never use it
+  // Key numbers the device cycle answers as own (eight hex digits each).
+  std::vector<std::string> acceptedKeyNumbers = {"00000001", "00000002"};
+  uint16_t bootGuard = 0x55AA;   // word the boot loader expects before it takes over
+  std::map<int, std::string> comPaths;  // COM number -> device path
+
+  // COM n is /dev/ttyS<n-1> unless the settings say otherwise; a choice that
+  // starts with "/" is a device path as it stands.
+  std::string devicePathFor(const std::string& choice) const;
+};
+
+}  // namespace fc

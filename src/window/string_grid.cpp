@@ -1,0 +1,163 @@
+#include "string_grid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "colours.h"
+#include "widgets.h"
+
+namespace fc {
+
+namespace {
+
+// Draws every cell as the console does: fill, then the text 2 px in from the
+// top-left corner; no selection colour. Fixed rows look like buttons.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  explicit GridDelegate(StringGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+    const int col = idx.column(), row = idx.row();
+    QColor bg = m_grid->drawnColour(col, row);
+    p->save();
+    p->fillRect(opt.rect, bg);
+    if (row < m_grid->fixedRows()) {
+      p->setPen(QColor(160, 160, 160));
+      p->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+      p->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+    }
+    p->setPen(clBlack);
+    p->setFont(m_grid->font());
+    QRect r = opt.rect.adjusted(2, 2, 0, 0);
+    p->drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, idx.data().toString());
+    p->restore();
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex& idx) const override {
+    auto* ed = new MaskEdit(parent);
+    ed->setFrame(false);
+    ed->setFont(m_grid->font());
+    if (!m_grid->editorMask().isEmpty()) ed->setEditMask(m_grid->editorMask());
+    const int col = idx.column(), row = idx.row();
+    StringGrid* g = m_grid;
+    installCharFilter(ed, [g, col, row](QChar c) { return g->filterKey(col, row, c); });
+    return ed;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& idx) const override {
+    auto* ed = static_cast<MaskEdit*>(editor);
+    if (ed->editMask().isEmpty()) ed->setText(idx.data().toString());
+    else ed->setMaskText(idx.data().toString());
+    ed->selectAll();
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& idx) const override {
+    auto* ed = static_cast<MaskEdit*>(editor);
+    m_grid->editCell(idx.column(), idx.row(), ed->maskText());
+  }
+
+ private:
+  StringGrid* m_grid;
+};
+
+}  // namespace
+
+StringGrid::StringGrid(int cols, int rows, int fixedRows, QWidget* parent)
+    : QTableWidget(rows, cols, parent), m_fixedRows(fixedRows) {
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  horizontalHeader()->setMinimumSectionSize(4);
+  verticalHeader()->setMinimumSectionSize(4);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setItemDelegate(new GridDelegate(this));
+  setEditable(false);
+  setDefaultColWidth(17);
+  setDefaultRowHeight(17);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) setItem(r, c, new QTableWidgetItem(QString()));
+  setFrameShape(QFrame::Box);
+  setLineWidth(1);
+}
+
+QString StringGrid::cell(int col, int row) const {
+  const QTableWidgetItem* it = item(row, col);
+  return it ? it->text() : QString();
+}
+
+void StringGrid::setCell(int col, int row, const QString& text) {
+  if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount()) return;
+  if (QTableWidgetItem* it = item(row, col)) it->setText(text);
+}
+
+QStringList StringGrid::rowTexts(int row) const {
+  QStringList out;
+  for (int c = 0; c < columnCount(); ++c) out << cell(c, row);
+  return out;
+}
+
+void StringGrid::setDefaultColWidth(int w) {
+  horizontalHeader()->setDefaultSectionSize(w);
+  for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, w);
+}
+
+void StringGrid::setColWidth(int col, int w) { setColumnWidth(col, w); }
+
+void StringGrid::setDefaultRowHeight(int h) {
+  verticalHeader()->setDefaultSectionSize(h);
+  for (int r = 0; r < rowCount(); ++r) setRowHeight(r, h);
+}
+
+void StringGrid::setEditable(bool on) {
+  m_editable = on;
+  setEditTriggers(on ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed)
+                     : QAbstractItemView::NoEditTriggers);
+}
+
+std::optional<QChar> StringGrid::filterKey(int col, int row, QChar c) const {
+  if (!m_keyFilter) return c;
+  return m_keyFilter(col, row, c);
+}
+
+QColor StringGrid::drawnColour(int col, int row) const {
+  if (row < m_fixedRows) return clBtnFace;
+  if (m_cellColour) {
+    if (auto c = m_cellColour(col, row)) return *c;
+  }
+  return clWindow;
+}
+
+void StringGrid::editCell(int col, int row, const QString& text) {
+  setCell(col, row, text);
+  emit cellEdited(col, row);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* e) {
+  const int col = currentColumn(), row = currentRow();
+  if (row >= 0 && row < m_fixedRows && !e->text().isEmpty()) return;  // fixed rows are not typed into
+  if (!e->text().isEmpty() && m_keyFilter && col >= 0 && row >= 0) {
+    QChar ch = e->text().at(0);
+    if (ch == '\t') { QTableWidget::keyPressEvent(e); return; }
+    auto r = filterKey(col, row, ch);
+    if (!r) return;
+    if (*r != ch) {
+      QKeyEvent copy(e->type(), e->key(), e->modifiers(), QString(*r));
+      QTableWidget::keyPressEvent(&copy);
+      return;
+    }
+  }
+  QTableWidget::keyPressEvent(e);
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+  QModelIndex idx = indexAt(e->position().toPoint());
+  if (!idx.isValid()) return;
+  setCurrentCell(idx.row(), idx.column());
+  emit cellDoubleClicked2(idx.column(), idx.row());
+}
+
+}  // namespace fc

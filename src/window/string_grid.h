@@ -1,0 +1,67 @@
+#pragma once
+// A grid of text cells addressed (column, row) with fixed header rows,
+// owner-drawn state colours and an optional in-place editor mask.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+#include <functional>
+#include <optional>
+
+#include "key_filter.h"
+
+namespace fc {
+
+class StringGrid : public QTableWidget {
+  Q_OBJECT
+ public:
+  StringGrid(int cols, int rows, int fixedRows, QWidget* parent = nullptr);
+
+  int colCount() const { return columnCount(); }
+  int fixedRows() const { return m_fixedRows; }
+  QString cell(int col, int row) const;
+  void setCell(int col, int row, const QString& text);
+  QStringList rowTexts(int row) const;
+
+  void setDefaultColWidth(int w);
+  void setColWidth(int col, int w);
+  void setDefaultRowHeight(int h);
+  void setEditable(bool on);
+  bool editable() const { return m_editable; }
+
+  // Key filter for typing into a cell; given the cell it is typed into.
+  using CellKeyFilter = std::function<std::optional<QChar>(int col, int row, QChar c)>;
+  void setKeyFilter(CellKeyFilter f) { m_keyFilter = std::move(f); }
+  std::optional<QChar> filterKey(int col, int row, QChar c) const;
+  // Mask of the in-place editor ("!AA;1;_"), empty for none.
+  void setEditorMask(const QString& mask) { m_editorMask = mask; }
+  const QString& editorMask() const { return m_editorMask; }
+
+  // State colouring: the background of a non-fixed cell, or nullopt for the
+  // grid's own colour. Text is black on a state colour.
+  using CellColour = std::function<std::optional<QColor>(int col, int row)>;
+  void setCellColour(CellColour f) { m_cellColour = std::move(f); viewport()->update(); }
+  // The background as drawn: the state colour, clWindow, or clBtnFace for fixed rows.
+  QColor drawnColour(int col, int row) const;
+
+  // Sets a cell as the in-place editor would, and reports it as edited.
+  void editCell(int col, int row, const QString& text);
+
+ signals:
+  void cellDoubleClicked2(int col, int row);
+  void cellEdited(int col, int row);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  int m_fixedRows;
+  bool m_editable = false;
+  CellKeyFilter m_keyFilter;
+  QString m_editorMask;
+  CellColour m_cellColour;
+  bool m_settingByCode = false;
+};
+
+}  // namespace fc

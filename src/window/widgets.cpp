@@ -1,0 +1,149 @@
+#include "widgets.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace fc {
+
+MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {
+  installCharFilter(this, upperCaseFilter);
+}
+
+void MaskEdit::setEditMask(const QString& mask) {
+  m_mask = mask;
+  QString places = mask.section(';', 0, 0);
+  QString qt = ">";
+  m_width = 0;
+  for (QChar c : places) {
+    if (c == 'A') { qt += 'N'; ++m_width; }
+    else if (c == 'a') { qt += 'n'; ++m_width; }
+    else if (c == '0') { qt += '9'; ++m_width; }
+    else if (c == '9') { qt += '0'; ++m_width; }
+    else if (c == '!') continue;
+    else { qt += '\\'; qt += c; }
+  }
+  QString blank = mask.section(';', 2, 2);
+  qt += ';';
+  qt += blank.isEmpty() ? QString("_") : blank.left(1);
+  setInputMask(qt);
+  setMaxLength(m_width);
+}
+
+QString MaskEdit::maskText() const {
+  if (m_mask.isEmpty()) return text();
+  QString shown = displayText();
+  QChar blank = m_mask.section(';', 2, 2).isEmpty() ? QChar('_') : m_mask.section(';', 2, 2).at(0);
+  for (auto& c : shown)
+    if (c == blank) c = ' ';
+  return shown;
+}
+
+void MaskEdit::setMaskText(const QString& t) {
+  if (m_mask.isEmpty()) {
+    setText(t);
+    return;
+  }
+  // Blanks are empty places; setText of the masked edit would shift the rest left.
+  QString cleaned;
+  for (QChar c : t.left(m_width)) cleaned += (c == ' ') ? QChar('_') : c;
+  setText(QString());
+  QString filled;
+  for (int i = 0; i < cleaned.size(); ++i) filled += cleaned[i] == '_' ? QChar(' ') : cleaned[i];
+  setText(filled);
+  // QLineEdit drops blanks in positions; restore them by overwriting.
+  if (maskText() != filled.leftJustified(m_width, ' ')) {
+    setText(QString());
+    setCursorPosition(0);
+    for (int i = 0; i < cleaned.size(); ++i) {
+      if (cleaned[i] == '_') {
+        setCursorPosition(i + 1);
+      } else {
+        setSelection(i, 1);
+        insert(QString(cleaned[i]));
+      }
+    }
+  }
+}
+
+void MaskEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+  QLineEdit::mouseDoubleClickEvent(e);
+  emit doubleClicked();
+}
+
+Edit::Edit(QWidget* parent) : QLineEdit(parent) {}
+
+void Edit::mouseDoubleClickEvent(QMouseEvent* e) {
+  QLineEdit::mouseDoubleClickEvent(e);
+  emit doubleClicked();
+}
+
+SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+StaticText::StaticText(QWidget* parent) : QLabel(parent) {
+  setFrameShape(QFrame::NoFrame);
+}
+
+void StaticText::mouseReleaseEvent(QMouseEvent* e) {
+  QLabel::mouseReleaseEvent(e);
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
+  m_up = new QToolButton(this);
+  m_up->setObjectName("up");
+  m_up->setArrowType(Qt::UpArrow);
+  m_up->setFocusPolicy(Qt::NoFocus);
+  m_down = new QToolButton(this);
+  m_down->setObjectName("down");
+  m_down->setArrowType(Qt::DownArrow);
+  m_down->setFocusPolicy(Qt::NoFocus);
+  connect(m_up, &QToolButton::clicked, this, &SpinButton::upClicked);
+  connect(m_down, &QToolButton::clicked, this, &SpinButton::downClicked);
+}
+
+void SpinButton::resizeEvent(QResizeEvent*) {
+  int h = height() / 2;
+  m_up->setGeometry(0, 0, width(), h);
+  m_down->setGeometry(0, h, width(), height() - h);
+}
+
+Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setUndoRedoEnabled(false);
+}
+
+QStringList Memo::lines() const {
+  QStringList out;
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) out << b.text();
+  if (out.size() == 1 && out[0].isEmpty()) out.clear();
+  return out;
+}
+
+void Memo::setLines(const QStringList& l) { setPlainText(l.join('\n')); }
+
+void Memo::addLine(const QString& line) {
+  if (document()->isEmpty()) {
+    setPlainText(line);
+    return;
+  }
+  // appendPlainText adds one block without re-laying out the document.
+  appendPlainText(line);
+}
+
+void Memo::clearLines() { clear(); }
+
+int Memo::lineCount() const { return document()->isEmpty() ? 0 : document()->blockCount(); }
+
+void Memo::mouseDoubleClickEvent(QMouseEvent* e) {
+  QPlainTextEdit::mouseDoubleClickEvent(e);
+  emit doubleClicked();
+}
+
+void processMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+}  // namespace fc

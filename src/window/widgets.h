@@ -1,0 +1,107 @@
+#pragma once
+// The thin widget layer the console's areas are built from.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QToolButton>
+#include <QWidget>
+
+#include "key_filter.h"
+
+namespace fc {
+
+// An edit with a fixed-width mask. Masks are written as the window's own
+// form: "!AA;1;_" (two required places), "!aa;1;_" (two optional places);
+// any count of A/a. Typed letters become upper case.
+class MaskEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit MaskEdit(QWidget* parent = nullptr);
+  void setEditMask(const QString& mask);
+  const QString& editMask() const { return m_mask; }
+  // The text as the engineer sees it with empty places read as blanks:
+  // "0" typed into a two-place mask reads "0 ". Without a mask, text().
+  QString maskText() const;
+  void setMaskText(const QString& t);  // blanks stay empty places
+
+ signals:
+  void doubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  QString m_mask;
+  int m_width = 0;
+};
+
+// A plain edit that reports double clicks (decimal fields, read-only displays).
+class Edit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit Edit(QWidget* parent = nullptr);
+ signals:
+  void doubleClicked();
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+// A flat button that never takes the focus.
+class SpeedButton : public QToolButton {
+  Q_OBJECT
+ public:
+  explicit SpeedButton(QWidget* parent = nullptr);
+};
+
+// A clickable static text.
+class StaticText : public QLabel {
+  Q_OBJECT
+ public:
+  explicit StaticText(QWidget* parent = nullptr);
+ signals:
+  void clicked();
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// Two halves, up on top and down below; each half is a child button named
+// "up" / "down" with its own click signal.
+class SpinButton : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SpinButton(QWidget* parent = nullptr);
+  QToolButton* upButton() const { return m_up; }
+  QToolButton* downButton() const { return m_down; }
+ signals:
+  void upClicked();
+  void downClicked();
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+ private:
+  QToolButton* m_up;
+  QToolButton* m_down;
+};
+
+// A memo of lines. Appending costs the same at line 100000 as at line 10.
+class Memo : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit Memo(QWidget* parent = nullptr);
+  QStringList lines() const;
+  void setLines(const QStringList& lines);
+  void addLine(const QString& line);
+  void clearLines();
+  int lineCount() const;
+ signals:
+  void doubleClicked();
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+// Processes pending window messages (the few named waiting points only).
+void processMessages();
+
+}  // namespace fc

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "link/frames.h"
+
+namespace fc {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr auto M = Parity::Mark;
+constexpr auto S = Parity::Space;
+
+const Bytes kMarkEscape = {0xFF, 0x02, 'P', 'P', 'R', '3', 0x0D};
+const Bytes kSpaceEscape = {0xFF, 0x02, 'P', 'P', 'R', '4', 0x0D};
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+TEST(Frames, NormalisePayload) {
+  const struct { uint8_t code; const char* in; bool tcp; const char* out; } cases[] = {
+      {1, "05 FB", false, ""},  // code 1 never carries a payload
+      {1, "05 FB", true, ""},
+      {4, "05 fb 00", false, "05FB00"},
+      {4, " 1 2 3 ", true, "123"},
+      {0, "12", false, ""},
+      {10, "12", false, ""},
+      {0, "12", true, "12"},
+      {10, "12", true, "12"},
+      {163, "a1", true, ""},
+      {163, "a1", false, "A1"},
+      {5, "", false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalisePayload(c.code, c.in, c.tcp), c.out) << int(c.code) << " '" << c.in << "' " << c.tcp;
+  }
+}
+
+TEST(Frames, PayloadBytesDropOddDigit) {
+  EXPECT_EQ(payloadBytes("05FB00"), (Bytes{0x05, 0xFB, 0x00}));
+  EXPECT_EQ(payloadBytes("123"), (Bytes{0x12}));
+  EXPECT_EQ(payloadBytes("1"), Bytes{});
+  EXPECT_EQ(payloadBytes(""), Bytes{});
+  EXPECT_EQ(lengthByte(3), 5);
+  EXPECT_EQ(lengthByte(254), 0);  // taken modulo 256
+}
+
+TEST(Frames, SerialBytesOfEepromRead) {
+  const Request r = buildRequest(0x10, 4, "100000");
+  EXPECT_EQ(r.length, 5);
+  EXPECT_EQ(r.checksum, 0x01);  // 10 ^ 05 ^ 04 ^ 10 ^ 00 ^ 00
+  EXPECT_EQ(r.countByte, 0x10);
+  const std::vector<SerialByte> want = {{0x10, M}, {0x05, S}, {0x04, S}, {0x10, S},
+                                        {0x00, S}, {0x00, S}, {0x01, S}};
+  EXPECT_EQ(serialBytes(r), want);
+}
+
+TEST(Frames, SerialCommandOneHasNoPayload) {
+  const Request r = buildRequest(0x03, 1, normalisePayload(1, "AABB", false));
+  const std::vector<SerialByte> want = {{0x03, M}, {0x02, S}, {0x01, S}, {0x00, S}};
+  EXPECT_EQ(serialBytes(r), want);
+}
+
+TEST(Frames, GatewayFrameDoublesPayloadAndChecksumOnly) {
+  // Address 0xFF, payload FF 00 01 FF, checksum comes out as 0xFF too.
+  const Request r = buildRequest(0xFF, 7, "FF0001FF");
+  ASSERT_EQ(r.checksum, 0xFF);
+  const Bytes want = cat({kMarkEscape, {0xFF}, kSpaceEscape, {0x06, 0x07},
+                          {0xFF, 0xFF, 0x00, 0x01, 0xFF, 0xFF}, {0xFF, 0xFF}});
+  EXPECT_EQ(gatewayFrame(r), want);
+  EXPECT_EQ(gatewayFrame(r).size(), 18u + 4 + 3);
+}
+
+TEST(Frames, GatewayFrameNeverDoublesCommandOrLength) {
+  const Request cmd = buildRequest(0x03, 0xFF, "");
+  EXPECT_EQ(gatewayFrame(cmd), cat({kMarkEscape, {0x03}, kSpaceEscape, {0x02, 0xFF, 0xFE}}));
+
+  // n = 253 gives L = 0xFF.
+  const Request big = buildRequest(0x01, 7, std::string(253 * 2, '0'));
+  ASSERT_EQ(big.length, 0xFF);
+  const Bytes f = gatewayFrame(big);
+  ASSERT_EQ(f.size(), 18u + 253);
+  EXPECT_EQ(f[15], 0xFF);
+  EXPECT_EQ(f[16], 0x07);
+  EXPECT_EQ(f[17], 0x00);
+}
+
+TEST(Frames, GatewayFramePlain) {
+  const Request r = buildRequest(0x03, 5, "A0010A");
+  EXPECT_EQ(gatewayFrame(r),
+            cat({kMarkEscape, {0x03}, kSpaceEscape, {0x05, 0x05, 0xA0, 0x01, 0x0A, r.checksum}}));
+}
+
+TEST(Frames, ReplyShapesAndExpectedCount) {
+  const struct {
+    uint8_t code;
+    const char* payload;
+    ReplyShape serial;
+    ReplyShape tcp;
+    size_t expected;
+  } cases[] = {
+      {5, "0001", {true, 0}, {true, 0}, 13},          // ack with two payload bytes
+      {6, "10000000", {false, 16}, {false, 16}, 31},  // 16-byte flash read, four payload bytes
+      {1, "", {false, 1}, {false, 1}, 12},
+      {37, "05", {false, 2}, {false, 2}, 14},
+      {4, "000000", {true, 0}, {false, 0}, 14},       // read of 0 bytes
+      {100, "05", {true, 0}, {false, 0}, 12},         // unknown code
+      {0, "", {true, 0}, {true, 0}, 11},
+      {10, "", {true, 0}, {true, 0}, 11},
+      {163, "", {true, 0}, {true, 0}, 11},
+  };
+  for (const auto& c : cases) {
+    const Request r = buildRequest(0x03, c.code, c.payload);
+    EXPECT_EQ(serialReplyShape(r), c.serial) << int(c.code);
+    EXPECT_EQ(tcpReplyShape(r), c.tcp) << int(c.code);
+    EXPECT_EQ(expectedCount(r, tcpReplyShape(r)), c.expected) << int(c.code);
+  }
+  EXPECT_EQ(tcpSkipCount(buildRequest(3, 6, "10000000")), 14u);
+}
+
+TEST(Frames, ReplyChecks) {
+  const uint8_t ok2[] = {0x12, 0x34, 0x26};
+  const uint8_t bad2[] = {0x12, 0x34, 0x27};
+  EXPECT_TRUE(replyPasses({false, 2}, 0x99, ok2));
+  EXPECT_FALSE(replyPasses({false, 2}, 0x99, bad2));
+  const uint8_t ack[] = {0x5A};
+  EXPECT_TRUE(replyPasses({true, 0}, 0x5A, ack));
+  EXPECT_FALSE(replyPasses({true, 0}, 0x5B, ack));
+  const uint8_t zero[] = {0x00};
+  EXPECT_TRUE(replyPasses({false, 0}, 0x5A, zero));
+  EXPECT_FALSE(replyPasses({false, 0}, 0x5A, ack));
+}
+
+TEST(Frames, UndoublerAcrossReads) {
+  Undoubler u(5);
+  u.feed(Bytes{0x01, 0xFF});
+  EXPECT_EQ(u.bytes(), (Bytes{0x01, 0xFF}));
+  u.feed(Bytes{0xFF, 0x02});  // second half of the pair arrives in the next read
+  EXPECT_EQ(u.bytes(), (Bytes{0x01, 0xFF, 0x02}));
+  EXPECT_FALSE(u.complete());
+  u.feed(Bytes{});
+  u.feed(Bytes{0xFF, 0x03, 0x04, 0x05, 0x06});  // lone 0xFF, then more than expected
+  EXPECT_TRUE(u.complete());
+  EXPECT_EQ(u.bytes(), (Bytes{0x01, 0xFF, 0x02, 0xFF, 0x03}));
+}
+
+TEST(Frames, UndoublerRuns) {
+  Undoubler three(10);
+  for (uint8_t b : {0xFF, 0xFF, 0xFF}) three.feed(&b, 1);
+  EXPECT_EQ(three.bytes(), (Bytes{0xFF, 0xFF}));
+
+  Undoubler four(10);
+  four.feed(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+  EXPECT_EQ(four.bytes(), (Bytes{0xFF, 0xFF, 0x00}));
+
+  Undoubler done(1);
+  done.feed(Bytes{0xFF});
+  EXPECT_TRUE(done.complete());
+  done.feed(Bytes{0xFF, 0x01});
+  EXPECT_EQ(done.bytes(), Bytes{0xFF});
+}
+
+}  // namespace
+}  // namespace fc

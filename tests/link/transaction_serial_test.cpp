@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "link/fake_serial_line.h"
+#include "link/transaction.h"
+
+namespace fc {
+namespace {
+
+using test::FakeSerialLine;
+using Kind = FakeSerialLine::Kind;
+using Bytes = std::vector<uint8_t>;
+constexpr auto M = Parity::Mark;
+constexpr auto S = Parity::Space;
+
+class SerialTransaction : public ::testing::Test {
+ protected:
+  SerialTransaction() {
+    link.portChoice = "3";
+    link.open = true;
+    link.addressText = "10";
+    link.speedText = "9600";
+    link.serial = &line;
+    tx.setObserver([this](const ExchangeRecord& r) { records.push_back(r); });
+  }
+
+  // Scripts the controller's reply after the whole request went out.
+  void replyWith(Bytes bytes, size_t requestBytes) {
+    line.reply = std::move(bytes);
+    line.replyAfterWrites = requestBytes;
+  }
+
+  static Bytes withXor(Bytes data) {
+    uint8_t x = 0;
+    for (uint8_t b : data) x ^= b;
+    data.push_back(x);
+    return data;
+  }
+
+  FakeSerialLine line;
+  ConsoleState state;
+  LinkState link;
+  Transaction tx{state, link};
+  std::vector<ExchangeRecord> records;
+};
+
+TEST_F(SerialTransaction, EepromReadWithoutEcho) {
+  state.currentCommand = 4;
+  state.payload = "10 00 00";
+  Bytes data;
+  for (int i = 0; i < 16; ++i) data.push_back(static_cast<uint8_t>(0xF0 + i));
+  replyWith(withXor(data), 7);
+
+  ASSERT_TRUE(tx.run());
+  EXPECT_EQ(link.status, "O.Key");
+  EXPECT_EQ(state.payload, "100000");
+  const std::vector<SerialByte> wire = {{0x10, M}, {0x05, S}, {0x04, S}, {0x10, S},
+                                        {0x00, S}, {0x00, S}, {0x01, S}};
+  EXPECT_EQ(line.wire, wire);
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), state.replyBuffer.begin()));
+  // Probe at 20 ms, then 17 reply bytes at 1000 ms each.
+  ASSERT_EQ(line.readTimeouts.size(), 18u);
+  EXPECT_EQ(line.readTimeouts[0], 20);
+  for (size_t i = 1; i < 18; ++i) EXPECT_EQ(line.readTimeouts[i], 1000);
+  EXPECT_EQ(line.events.at(0).kind, Kind::Purge);
+  EXPECT_EQ(line.events.at(1).kind, Kind::Configure);
+  EXPECT_EQ(line.events.at(1).value, 9600);
+}
+
+TEST_F(SerialTransaction, ParityDropsOnlyAfterProbeAndDrain) {
+  state.currentCommand = 33;
+  state.payload = "05";
+  replyWith(withXor({0x42}), 5);
+  ASSERT_TRUE(tx.run());
+
+  const size_t addr = line.indexOf(Kind::Write);
+  const size_t probe = line.indexOf(Kind::Read);
+  const size_t drain = line.indexOf(Kind::Drain);
+  const size_t space = line.indexOf(Kind::SetParity);
+  const size_t second = line.indexOf(Kind::Write, addr + 1);
+  EXPECT_LT(addr, probe);
+  EXPECT_LT(probe, drain);
+  EXPECT_LT(drain, space);
+  EXPECT_LT(space, second);
+  EXPECT_EQ(line.events[space].value, 0);
+  EXPECT_EQ(line.count(Kind::SetParity), 1u);
+  ASSERT_EQ(line.wire.size(), 5u);
+  EXPECT_EQ(line.wire[0].parity, M);
+  for (size_t i = 1; i < line.wire.size(); ++i) EXPECT_EQ(line.wire[i].parity, S) << i;
+}
+
+TEST_F(SerialTransaction, EchoIsDetectedAndDropped) {
+  line.echo = true;
+  state.currentCommand = 37;  // read parameter 0: two data bytes
+  state.payload = "07";
+  replyWith(withXor({0x12, 0x34}), 5);
+  ASSERT_TRUE(tx.run());
+  EXPECT_EQ(link.status, "O.Key");
+  EXPECT_EQ(state.replyBuffer[0], 0x12);
+  EXPECT_EQ(state.replyBuffer[1], 0x34);
+  // probe + L + 1 = 4 echoed bytes + 3 reply bytes
+  EXPECT_EQ(line.readTimeouts.size(), 1u + 4 + 3);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].received.size(), 8u);
+  EXPECT_EQ(records[0].sent, (Bytes{0x10, 0x03, 37, 0x07, static_cast<uint8_t>(0x10 ^ 0x03 ^ 37 ^ 0x07)}));
+}
+
+TEST_F(SerialTransaction, MissingEchoBytesAreNoError) {
+  // Only the address comes back; the other L + 1 echo reads time out, then the reply.
+  state.currentCommand = 5;
+  state.payload = "0000AA";
+  const uint8_t ck = 0x10 ^ 0x05 ^ 0x05 ^ 0x00 ^ 0x00 ^ 0xAA;
+  line.reply = {0x10};
+  line.replyAfterWrites = 1;
+  line.lateReply = {ck};
+  line.lateReplyAtRead = 1 + 6 + 1;
+  EXPECT_TRUE(tx.run());
+  EXPECT_EQ(link.status, "O.Key");
+  EXPECT_EQ(line.readTimeouts.size(), 8u);
+}
+
+TEST_F(SerialTransaction, CommandOneDropsLeftoverPayloadAndUsesShortReads) {
+  state.currentCommand = 1;
+  state.payload = "AA BB CC";
+  replyWith(withXor({0x80}), 4);
+  ASSERT_TRUE(tx.run());
+  EXPECT_EQ(state.payload, "");
+  EXPECT_EQ(line.wire[1].value, 0x02);  // L = 2
+  EXPECT_EQ(line.wire.size(), 4u);
+  for (int t : line.readTimeouts) EXPECT_EQ(t, 20);
+  EXPECT_EQ(state.replyBuffer[0], 0x80);
+}
+
+TEST_F(SerialTransaction, AcknowledgeMustEqualChecksum) {
+  state.currentCommand = 26;
+  state.payload = "0B";
+  const uint8_t ck = 0x10 ^ 0x03 ^ 26 ^ 0x0B;
+  replyWith({ck}, 5);
+  EXPECT_TRUE(tx.run());
+  EXPECT_EQ(link.status, "O.Key");
+
+  FakeSerialLine wrong;
+  link.serial = &wrong;
+  wrong.reply = {static_cast<uint8_t>(ck ^ 1)};
+  wrong.replyAfterWrites = 5;
+  state.payload = "0B";
+  EXPECT_FALSE(tx.run());
+  EXPECT_EQ(link.status, "Ошибка KS");
+}
+
+TEST_F(SerialTransaction, ReadOfZeroBytesIsAcknowledged) {
+  state.currentCommand = 4;
+  state.payload = "00 10 00";
+  const uint8_t ck = 0x10 ^ 0x05 ^ 0x04 ^ 0x00 ^ 0x10 ^ 0x00;
+  replyWith({ck}, 7);
+  EXPECT_TRUE(tx.run());
+  EXPECT_EQ(line.readTimeouts.size(), 2u);
+}
+
+TEST_F(SerialTransaction, UnknownCodeIsAcknowledged) {
+  state.currentCommand = 100;
+  state.payload = "";
+  replyWith({static_cast<uint8_t>(0x10 ^ 0x02 ^ 100)}, 4);
+  EXPECT_TRUE(tx.run());
+}
+
+TEST_F(SerialTransaction, PayloadNormalisationOnTheWire) {
+  state.currentCommand = 5;
+  state.payload = "05 fb 0";  // odd last digit is not sent
+  replyWith({static_cast<uint8_t>(0x10 ^ 0x04 ^ 0x05 ^ 0x05 ^ 0xFB)}, 6);
+  EXPECT_TRUE(tx.run());
+  EXPECT_EQ(state.payload, "05FB0");
+  EXPECT_EQ(line.wire[1].value, 0x04);
+  EXPECT_EQ(line.wire[3].value, 0x05);
+  EXPECT_EQ(line.wire[4].value, 0xFB);
+}
+
+TEST_F(SerialTransaction, BadChecksumKeepsBytesButFails) {
+  state.currentCommand = 33;
+  state.payload = "01";
+  replyWith({0x55, 0x54}, 5);
+  EXPECT_FALSE(tx.run());
+  EXPECT_EQ(link.status, "Ошибка KS");
+  EXPECT_EQ(state.replyBuffer[0], 0x55);
+  EXPECT_EQ(state.replyBuffer[1], 0x54);
+}
+
+TEST_F(SerialTransaction, MissingByteStopsAtOnce) {
+  state.currentCommand = 4;
+  state.payload = "08 00 00";
+  replyWith({1, 2, 3}, 7);  // 3 of 9 bytes
+  EXPECT_FALSE(tx.run());
+  EXPECT_EQ(link.status, "Нет ответа");
+  EXPECT_EQ(line.readTimeouts.size(), 1u + 4);  // probe, 3 bytes, the one that failed
+}
+
+struct RefusalCase {
+  const char* name;
+  bool open;
+  const char* speed;
+  bool acceptConfigure;
+  size_t payloadBytes;
+  const char* status;
+};
+
+class SerialRefusal : public SerialTransaction, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SerialRefusal, NothingIsSent) {
+  const auto& c = GetParam();
+  link.open = c.open;
+  link.speedText = c.speed;
+  line.acceptConfigure = c.acceptConfigure;
+  state.currentCommand = 7;
+  state.payload = std::string(c.payloadBytes * 2, 'A');
+  EXPECT_FALSE(tx.run());
+  EXPECT_EQ(link.status, c.status);
+  EXPECT_EQ(line.count(Kind::Write), 0u);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_FALSE(records[0].ok);
+  EXPECT_TRUE(records[0].sent.empty());
+  EXPECT_EQ(records[0].status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SerialRefusal,
+    ::testing::Values(RefusalCase{"closed", false, "9600", true, 3, "Порт закрыт"},
+                      RefusalCase{"speedText", true, "96OO", true, 3, "Неверная скорость"},
+                      RefusalCase{"emptySpeed", true, "", true, 3, "Неверная скорость"},
+                      RefusalCase{"negativeSpeed", true, "-9600", true, 3, "Неверная скорость"},
+                      RefusalCase{"hugeSpeed", true, "99999999999", true, 3, "Неверная скорость"},
+                      RefusalCase{"lineRefusesSpeed", true, "12345", false, 3, "Неверная скорость"},
+                      RefusalCase{"tooLong", true, "9600", true, 254, "Ошибка длины"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SerialTransaction, LongestPayloadIsSent) {
+  state.currentCommand = 7;
+  state.payload = std::string(253 * 2, '0');
+  replyWith({static_cast<uint8_t>(0x10 ^ 0xFF ^ 0x07)}, 253 + 4);
+  EXPECT_TRUE(tx.run());
+  EXPECT_EQ(line.wire[1].value, 0xFF);
+}
+
+TEST_F(SerialTransaction, NoLineWhileOpenReportsClosed) {
+  link.serial = nullptr;
+  EXPECT_FALSE(tx.run());
+  EXPECT_EQ(link.status, "Порт закрыт");
+}
+
+TEST_F(SerialTransaction, StatusMirroredAndRecorded) {
+  std::vector<std::string> mirrored;
+  link.onStatus = [&](const std::string& s) { mirrored.push_back(s); };
+  state.currentCommand = 33;
+  state.payload = "01";
+  replyWith(withXor({0x07}), 5);
+  ASSERT_TRUE(tx.run());
+  EXPECT_EQ(mirrored, std::vector<std::string>{"O.Key"});
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_TRUE(records[0].ok);
+  EXPECT_EQ(records[0].link, "3");
+  EXPECT_EQ(records[0].status, "O.Key");
+  EXPECT_EQ(records[0].received, (Bytes{0x07, 0x07}));
+}
+
+}  // namespace
+}  // namespace fc

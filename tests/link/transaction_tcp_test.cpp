@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "link/frames.h"
+#include "link/loopback_gateway.h"
+#include "link/tcp_client.h"
+#include "link/transaction.h"
+
+namespace fc {
+namespace {
+
+using test::GatewayAnswer;
+using test::gatewayStream;
+using test::LoopbackGateway;
+using Bytes = std::vector<uint8_t>;
+
+Bytes withXor(Bytes data) {
+  uint8_t x = 0;
+  for (uint8_t b : data) x ^= b;
+  data.push_back(x);
+  return data;
+}
+
+class TcpTransaction : public ::testing::Test {
+ protected:
+  void SetUp() override { connectTo(gateway.port()); }
+
+  void connectTo(uint16_t port) {
+    ASSERT_TRUE(client.startConnect("127.0.0.1", port));
+    ASSERT_TRUE(client.pollConnected(2000));
+    link.portChoice = "TCP";
+    link.open = true;
+    link.addressText = "03";
+    link.tcp = &client;
+    tx.setObserver([this](const ExchangeRecord& r) { records.push_back(r); });
+  }
+
+  bool send(uint8_t code, std::string payload) {
+    state.currentCommand = code;
+    state.payload = std::move(payload);
+    return tx.run();
+  }
+
+  // Script for the next exchanges; the default is a well-behaved controller.
+  std::function<GatewayAnswer(const Bytes&, const Bytes&)> script;
+  LoopbackGateway gateway{[this](const Bytes& f, const Bytes& r) {
+    return script ? script(f, r) : GatewayAnswer{gatewayStream(r, {r.back()})};
+  }};
+  TcpClient client;
+  ConsoleState state;
+  LinkState link;
+  Transaction tx{state, link};
+  std::vector<ExchangeRecord> records;
+};
+
+TEST_F(TcpTransaction, FlashReadSkipsPrefixAndMovesData) {
+  Bytes data;
+  for (int i = 0; i < 16; ++i) data.push_back(static_cast<uint8_t>(0xF0 + i));  // 0xFF among them
+  script = [&](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, withXor(data))}; };
+  ASSERT_TRUE(send(6, "10 00 10 00"));
+  EXPECT_EQ(link.status, "");
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), state.replyBuffer.begin()));
+  ASSERT_EQ(gateway.frames().size(), 1u);
+  EXPECT_EQ(gateway.frames()[0], gatewayFrame(buildRequest(0x03, 6, "10001000")));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].sent, gateway.frames()[0]);
+  EXPECT_TRUE(records[0].ok);
+  EXPECT_EQ(records[0].link, "TCP");
+  // 31 undoubled bytes; the one 0xFF data byte and nothing else came doubled
+  EXPECT_EQ(records[0].received.size(), 32u);
+}
+
+TEST_F(TcpTransaction, StuffedRequestAndAcknowledge) {
+  // Payload FF 00 01 FF from address FF: checksum 0xFF, doubled in the frame.
+  link.addressText = "FF";
+  ASSERT_TRUE(send(7, "FF0001FF"));
+  const Bytes& frame = gateway.frames().at(0);
+  EXPECT_EQ(frame.size(), 18u + 4 + 3);
+  EXPECT_EQ(frame[7], 0xFF);
+  EXPECT_EQ(frame[8], 0xFF);  // start of the second escape, the address went once
+}
+
+TEST_F(TcpTransaction, AcknowledgeChecksAgainstRequestChecksum) {
+  script = [](const Bytes&, const Bytes& r) {
+    return GatewayAnswer{gatewayStream(r, {static_cast<uint8_t>(r.back() ^ 0x01)})};
+  };
+  EXPECT_FALSE(send(5, "0001"));
+  EXPECT_EQ(link.status, "Ошибка KS");
+  script = nullptr;
+  EXPECT_TRUE(send(5, "0001"));
+  EXPECT_EQ(link.status, "");
+}
+
+TEST_F(TcpTransaction, ReadOfZeroBytesWantsZero) {
+  script = [](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, {r.back()})}; };
+  EXPECT_FALSE(send(4, "000000"));  // the checksum echo is not 0
+  EXPECT_EQ(link.status, "Ошибка KS");
+  script = [](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, {0x00})}; };
+  EXPECT_TRUE(send(4, "000000"));
+}
+
+TEST_F(TcpTransaction, UnknownCodeWantsOneZeroByte) {
+  script = [](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, {0x00})}; };
+  EXPECT_TRUE(send(100, "05"));
+}
+
+TEST_F(TcpTransaction, BadDataChecksum) {
+  script = [](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, {0x12, 0x34, 0x00})}; };
+  EXPECT_FALSE(send(37, "01"));
+  EXPECT_EQ(link.status, "Ошибка KS");
+}
+
+TEST_F(TcpTransaction, BytesBeyondTheReplyAreDroppedBeforeTheNext) {
+  script = [](const Bytes&, const Bytes& r) {
+    Bytes s = gatewayStream(r, withXor({0x42}));
+    s.insert(s.end(), {0xDE, 0xAD, 0xFF});  // stray bytes after the reply
+    return GatewayAnswer{s};
+  };
+  ASSERT_TRUE(send(33, "01"));
+  EXPECT_EQ(state.replyBuffer[0], 0x42);
+  // Make sure the strays have arrived, then a clean exchange must not see them.
+  ASSERT_TRUE(client.waitReadable(2000));
+  script = [](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, withXor({0x24}))}; };
+  ASSERT_TRUE(send(33, "01"));
+  EXPECT_EQ(state.replyBuffer[0], 0x24);
+}
+
+TEST_F(TcpTransaction, PeerClosingMidReplyReconnects) {
+  script = [](const Bytes&, const Bytes& r) {
+    Bytes s = gatewayStream(r, withXor({0x42}));
+    s.resize(s.size() - 2);
+    return GatewayAnswer{s, true};
+  };
+  EXPECT_FALSE(send(33, "01"));
+  EXPECT_EQ(link.status, "Нет ответа tcp");
+  EXPECT_TRUE(gateway.waitForConnections(2));
+  EXPECT_TRUE(client.active());
+  EXPECT_TRUE(link.open);  // the indicator is the window's business
+  script = nullptr;
+  EXPECT_TRUE(send(5, "0001"));
+}
+
+TEST_F(TcpTransaction, SilenceEndsTheExchange) {
+  script = [](const Bytes&, const Bytes& r) {
+    Bytes s = gatewayStream(r, withXor({0x42}));
+    s.resize(s.size() - 1);  // the checksum never comes
+    return GatewayAnswer{s};
+  };
+  EXPECT_FALSE(send(33, "01"));
+  EXPECT_EQ(link.status, "Нет ответа tcp");
+  EXPECT_TRUE(client.active());  // still connected: no new attempt
+  EXPECT_EQ(gateway.connections(), 1);
+}
+
+TEST_F(TcpTransaction, PeerGoneBeforeTheExchange) {
+  gateway.dropClient();
+  EXPECT_FALSE(send(33, "01"));
+  EXPECT_EQ(link.status, "Нет соединения");
+  EXPECT_TRUE(gateway.frames().empty());
+}
+
+TEST_F(TcpTransaction, InactiveSocket) {
+  client.close();
+  EXPECT_FALSE(send(33, "01"));
+  EXPECT_EQ(link.status, "Нет соединения");
+  link.tcp = nullptr;
+  link.status = "x";
+  EXPECT_FALSE(send(33, "01"));
+  EXPECT_EQ(link.status, "Нет соединения");
+  EXPECT_TRUE(gateway.frames().empty());
+}
+
+TEST_F(TcpTransaction, ClosedIndicatorSendsNothingAndKeepsStatus) {
+  link.open = false;
+  link.status = "Соед. разорвано";
+  EXPECT_FALSE(send(33, "01"));
+  EXPECT_EQ(link.status, "Соед. разорвано");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_FALSE(records[0].ok);
+  EXPECT_TRUE(records[0].sent.empty());
+}
+
+TEST_F(TcpTransaction, OversizedExchangesAreRefused) {
+  // 248 data bytes after 4 payload bytes: E = 263 would not fit the count.
+  EXPECT_FALSE(send(6, "F8000000"));
+  EXPECT_EQ(link.status, "Ошибка длины");
+  EXPECT_FALSE(send(7, std::string(254 * 2, '0')));
+  EXPECT_EQ(link.status, "Ошибка длины");
+  EXPECT_TRUE(gateway.frames().empty());
+  // The largest read that fits: E = 255.
+  Bytes data(240, 0x11);
+  script = [&](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, withXor(data))}; };
+  EXPECT_TRUE(send(6, "F0000000"));
+  EXPECT_EQ(state.replyBuffer[239], 0x11);
+}
+
+TEST_F(TcpTransaction, CodeOneAndBootExitSendNoPayload) {
+  script = [](const Bytes&, const Bytes& r) {
+    return GatewayAnswer{r[2] == 1 ? gatewayStream(r, withXor({0x80})) : gatewayStream(r, {r.back()})};
+  };
+  EXPECT_TRUE(send(1, "AABB"));
+  EXPECT_EQ(state.replyBuffer[0], 0x80);
+  EXPECT_TRUE(send(163, "AABB"));
+  EXPECT_EQ(state.payload, "");
+  const auto frames = gateway.frames();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].size(), 18u);
+  EXPECT_EQ(frames[1].size(), 18u);
+}
+
+TEST(TcpClient, BadAddressAndRefusedPort) {
+  TcpClient c;
+  EXPECT_FALSE(c.startConnect("not-an-address", 1001));
+  EXPECT_FALSE(c.active());
+  EXPECT_FALSE(c.startConnect("127.0.0.1.5", 1001));
+
+  // A port that was just free: nobody listens there.
+  uint16_t port = 0;
+  {
+    LoopbackGateway g([](const Bytes&, const Bytes&) { return GatewayAnswer{}; });
+    port = g.port();
+  }
+  if (c.startConnect("127.0.0.1", port)) EXPECT_FALSE(c.pollConnected(2000));
+  EXPECT_FALSE(c.active());
+  EXPECT_FALSE(c.send({1, 2, 3}));
+  EXPECT_FALSE(c.waitReadable(0));
+  EXPECT_TRUE(c.readSome(10).empty());
+  EXPECT_FALSE(c.reactivate(100));
+}
+
+}  // namespace
+}  // namespace fc
