@@ -12,6 +12,8 @@
 #include "sim/gateway.h"
 #include "window/colours.h"
 #include "window/form/form.h"
+
+using fc::sim::Faults;
 #include "window/ui_services.h"
 
 namespace fc::test {

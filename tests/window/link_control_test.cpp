@@ -1,0 +1,158 @@
+// Opening and closing the link, the defaults that go with each kind of link.
+#include <QComboBox>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "common/form_fixture.h"
+#include "link/tcp_client.h"
+#include "window/widgets.h"
+
+namespace fc::test {
+
+namespace {
+
+// The master side of a pty; the console opens the slave as its COM device.
+struct Pty {
+  int master = -1;
+  QString slave;
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) slave = ptsname(master);
+  }
+  ~Pty() {
+    if (master >= 0) ::close(master);
+  }
+};
+
+// A loopback port with nothing listening on it.
+uint16_t closedLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+}  // namespace
+
+class LinkControlTest : public FormFixture {
+ protected:
+  void choose(const QString& choice) { ctl<QComboBox>("cbNcomm")->setEditText(choice); }
+  QString indicator() { return colorName(colorOf(ctl("edColorRS"))); }
+  int stops = 0;
+  void SetUp() override {
+    FormFixture::SetUp();
+    form->context().stopPoll = [this] { ++stops; };
+  }
+};
+
+TEST_F(LinkControlTest, ChoiceSetsTheDefaultsOfItsKindOfLink) {
+  struct Case { const char* choice; bool tcpFields; const char* address; const char* speed; };
+  const Case cases[] = {{"1", false, "10", "9600"}, {"TCP", true, "03", "19200"},
+                        {"5", false, "10", "9600"}, {"7", false, "10", "9600"},
+                        {"TCP", true, "03", "19200"}};
+  for (const auto& c : cases) {
+    if (c.choice == std::string("7")) ctl<MaskEdit>("meAdrK")->setMaskText("2A");
+    choose(c.choice);
+    EXPECT_EQ(form->link().portChoice, c.choice);
+    for (const char* n : {"lbIP", "edIP", "lbPort", "edPort"})
+      EXPECT_EQ(ctl(n)->isHidden(), !c.tcpFields) << n << " for " << c.choice;
+    EXPECT_EQ(ctl<MaskEdit>("meAdrK")->maskText(), c.address) << c.choice;
+    EXPECT_EQ(ctl<QComboBox>("cbV232")->currentText(), c.speed) << c.choice;
+    EXPECT_EQ(form->link().speedText, c.speed);
+  }
+}
+
+TEST_F(LinkControlTest, MissingComDeviceIsBusy) {
+  choose("/dev/no-such-serial-device");
+  click("sbOnOfRs");
+  EXPECT_EQ(status(), QString::fromUtf8("Порт занят"));
+  EXPECT_EQ(indicator(), "clRed");
+}
+
+TEST_F(LinkControlTest, ComOpensAndClosesOnAPty) {
+  Pty pty;
+  ASSERT_FALSE(pty.slave.isEmpty());
+  choose(pty.slave);
+  click("sbOnOfRs");
+  EXPECT_EQ(status(), QString::fromUtf8("Порт открыт"));
+  EXPECT_EQ(indicator(), "clLime");
+  EXPECT_NE(form->link().serial, nullptr);
+  click("sbOnOfRs");
+  EXPECT_EQ(status(), QString::fromUtf8("Порт закрыт"));
+  EXPECT_EQ(indicator(), "clRed");
+  EXPECT_EQ(stops, 0) << "closing a COM link by the button leaves the poll running";
+}
+
+TEST_F(LinkControlTest, ChangingTheChoiceWhileOpenClosesTheLink) {
+  Pty pty;
+  choose(pty.slave);
+  click("sbOnOfRs");
+  ASSERT_TRUE(form->link().open);
+  choose("5");
+  EXPECT_EQ(status(), QString::fromUtf8("Порт закрыт"));
+  EXPECT_EQ(indicator(), "clRed");
+  EXPECT_EQ(form->link().serial, nullptr);
+  EXPECT_EQ(stops, 1);
+
+  choose("TCP");
+  connectTcp();
+  choose("3");
+  EXPECT_EQ(status(), QString::fromUtf8("Соед. разорвано"));
+  EXPECT_EQ(indicator(), "clRed");
+  EXPECT_FALSE(form->link().tcp->active());
+  EXPECT_EQ(stops, 2);
+}
+
+TEST_F(LinkControlTest, TcpConnectsToTheGatewayAndCloses) {
+  click("sbOnOfRs");
+  EXPECT_EQ(status(), QString::fromUtf8("Соед. установлено"));
+  EXPECT_EQ(indicator(), "clLime");
+  click("sbOnOfRs");
+  EXPECT_EQ(status(), QString::fromUtf8("Соед. разорвано"));
+  EXPECT_EQ(indicator(), "clRed");
+  EXPECT_EQ(stops, 1) << "closing a TCP link stops the poll";
+}
+
+TEST_F(LinkControlTest, TcpWithoutAGatewayGivesNoConnection) {
+  edit("edPort")->setText(QString::number(closedLoopbackPort()));
+  click("sbOnOfRs");
+  EXPECT_EQ(status(), QString::fromUtf8("Нет соединения"));
+  EXPECT_EQ(indicator(), "clRed");
+}
+
+TEST_F(LinkControlTest, PortThatIsNotANumberMakesNoAttempt) {
+  for (const char* bad : {"10x1", "", "70000", "0"}) {
+    edit("edPort")->setText(bad);
+    click("sbOnOfRs");
+    EXPECT_EQ(status(), QString::fromUtf8("Неверный порт")) << bad;
+    EXPECT_EQ(indicator(), "clRed");
+  }
+  EXPECT_TRUE(sim->requests().empty());
+}
+
+TEST_F(LinkControlTest, ExchangesOnAClosedLinkReport) {
+  click("sbStatus");
+  EXPECT_EQ(status(), QString()) << "TCP with the indicator red leaves the status as it was";
+  choose("4");
+  click("sbStatus");
+  EXPECT_EQ(status(), QString::fromUtf8("Порт закрыт"));
+}
+
+TEST_F(LinkControlTest, ExitClosesAnOpenComPort) {
+  Pty pty;
+  choose(pty.slave);
+  click("sbOnOfRs");
+  ASSERT_TRUE(form->link().open);
+  click("sbExit");
+  EXPECT_EQ(form->link().serial, nullptr);
+}
+
+}  // namespace fc::test

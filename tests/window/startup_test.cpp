@@ -1,0 +1,144 @@
+// The window as it starts, the keys it handles and the window-wide controls.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "common/form_fixture.h"
+#include "window/help_texts.h"
+#include "window/main_panel.h"
+#include "window/string_grid.h"
+#include "window/widgets.h"
+
+namespace fc::test {
+
+using StartupTest = FormFixture;
+
+TEST_F(StartupTest, StartsClosedOnTcpWithTheDefaults) {
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8(" Vezida Vuv,СкдQ. Контр.Q3,Q5. v35"));
+  EXPECT_EQ(form->size(), QSize(1005, 685));
+  EXPECT_EQ(form->minimumSize(), form->maximumSize());
+  EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(ctl<QComboBox>("cbNcomm")->currentText(), "TCP");
+  EXPECT_EQ(ctl<QComboBox>("cbV232")->currentText(), "19200");
+  EXPECT_EQ(ctl<MaskEdit>("meAdrK")->maskText(), "03");
+  EXPECT_EQ(colorName(colorOf(ctl("edColorRS"))), "clRed");
+  EXPECT_FALSE(ctl("edColorRS")->isEnabled());
+  EXPECT_FALSE(ctl("edIP")->isHidden());
+  EXPECT_FALSE(ctl("edPort")->isHidden());
+  EXPECT_FALSE(form->link().open);
+  EXPECT_EQ(form->state().cycleCommand, 33);
+  EXPECT_EQ(form->state().cycleCommandLabel, "Stat");
+  auto* st = ctl<StringGrid>("sgStatData");
+  EXPECT_EQ(st->cell(1, 0), QString::fromUtf8("тр0 - g a k s"));
+  EXPECT_EQ(st->columnWidth(1), 67);
+  EXPECT_EQ(st->columnWidth(0), 17);
+  EXPECT_TRUE(ctl("Memo1")->isHidden());
+  EXPECT_TRUE(ctl("Memo2")->isHidden());
+  EXPECT_EQ(ctl<QAbstractButton>("sbHexTxt")->text(), "txt");
+  EXPECT_EQ(ctl<QAbstractButton>("sbExit")->toolTip(), "Alt-X");
+}
+
+TEST(StartupPlain, GatewayFieldsStartFromTheSettings) {
+  FormOptions fo;
+  fo.settings.gatewayIp = "10.1.2.3";
+  Form1 plain(std::move(fo));
+  EXPECT_EQ(plain.findChild<QLineEdit*>("edPort")->text(), "1001");
+  EXPECT_EQ(plain.findChild<QLineEdit*>("edIP")->text(), "10.1.2.3");
+}
+
+TEST_F(StartupTest, HelpMemosHoldTheirTextsAndToggle) {
+  auto* m1 = ctl<Memo>("Memo1");
+  auto* m2 = ctl<Memo>("Memo2");
+  ASSERT_EQ(m1->lines().size(), 8);
+  ASSERT_EQ(m2->lines().size(), 9);
+  EXPECT_TRUE(m1->isReadOnly());
+  EXPECT_FALSE(m2->isReadOnly());
+  EXPECT_EQ(m1->lines()[4].toStdString(), eventCodeHelp()[4]);
+  EXPECT_EQ(m2->lines()[0], QString::fromUtf8("П  Dxx            Fire            Dtr             Dif           Tmp/Hdm Aps   Dimm"));
+  EXPECT_EQ(m1->geometry(), QRect(40, 448, 617, 110));
+  EXPECT_EQ(m2->geometry(), QRect(101, 128, 332, 123));
+  auto* st = ctl<StaticText>("stSobReac");
+  EXPECT_EQ(st->text(), QString::fromUtf8("Соб"));
+  EXPECT_EQ(st->toolTip(), QString::fromUtf8("Коды событий"));
+  QTest::mouseClick(st, Qt::LeftButton);
+  EXPECT_FALSE(m1->isHidden());
+  QTest::mouseClick(st, Qt::LeftButton);
+  EXPECT_TRUE(m1->isHidden());
+  auto* sp = ctl<StaticText>("stParam");
+  EXPECT_EQ(sp->toolTip(), QString::fromUtf8("Параметры АД"));
+  QTest::mouseClick(sp, Qt::LeftButton);
+  EXPECT_FALSE(m2->isHidden());
+  EXPECT_TRUE(m1->isHidden());
+  QTest::mouseClick(sp, Qt::LeftButton);
+  EXPECT_TRUE(m2->isHidden());
+}
+
+TEST_F(StartupTest, AddressSpinnerWrapsAndReadsWhatHexToByteReads) {
+  struct Case { const char* from; bool up; const char* to; };
+  const Case cases[] = {{"FF", true, "00"}, {"00", false, "FF"}, {"0F", true, "10"},
+                        {"0G", true, "10"}, {"10", false, "0F"}, {"7F", true, "80"}};
+  auto* me = ctl<MaskEdit>("meAdrK");
+  auto* sp = ctl<SpinButton>("spAddrK");
+  for (const auto& c : cases) {
+    me->setMaskText(c.from);
+    (c.up ? sp->upButton() : sp->downButton())->click();
+    EXPECT_EQ(me->maskText(), c.to) << c.from << (c.up ? " up" : " down");
+    EXPECT_EQ(form->link().addressText, c.to);
+  }
+}
+
+TEST_F(StartupTest, AddressEditTakesOnlyHexDigitsInUpperCase) {
+  auto* me = ctl<MaskEdit>("meAdrK");
+  struct Case { const char* start; const char* typed; const char* result; };
+  const Case cases[] = {{"", "a", "A "}, {"", "g", "  "}, {"", " ", "  "},
+                        {"", "1f", "1F"}, {"", "z9", "9 "}};
+  for (const auto& c : cases) {
+    me->setMaskText(c.start);
+    me->setFocus();
+    me->setCursorPosition(0);
+    QTest::keyClicks(me, c.typed);
+    EXPECT_EQ(me->maskText(), c.result) << "typed " << c.typed;
+  }
+  me->setMaskText("12");
+  me->setCursorPosition(2);
+  QTest::keyClick(me, Qt::Key_Backspace);
+  EXPECT_EQ(me->maskText(), "12") << "Backspace is swallowed";
+  me->setCursorPosition(0);
+  QTest::keyClick(me, Qt::Key_Delete);
+  EXPECT_EQ(me->maskText(), " 2") << "Delete still works";
+}
+
+TEST_F(StartupTest, AltXLeavesAndOtherXKeysDoNothing) {
+  QSignalSpy exits(form.get(), &Form1::exitRequested);
+  auto* target = ctl("edPort");
+  QTest::keyClick(target, Qt::Key_X);
+  QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(exits.count(), 0);
+  QTest::keyClick(target, Qt::Key_X, Qt::AltModifier);
+  EXPECT_EQ(exits.count(), 1);
+}
+
+TEST_F(StartupTest, HexTxtTogglesAndDisablesTheStateWriteButtons) {
+  // Stand-ins for the table areas' write buttons.
+  QPushButton* writers[3];
+  const char* names[3] = {"btWstsAD0", "btWstsAD20", "btWstsGr"};
+  for (int i = 0; i < 3; ++i) {
+    writers[i] = form->findChild<QPushButton*>(names[i]);
+    if (!writers[i]) {
+      writers[i] = new QPushButton(form.get());
+      writers[i]->setObjectName(names[i]);
+    }
+    writers[i]->setEnabled(true);
+  }
+  auto* b = ctl<QAbstractButton>("sbHexTxt");
+  b->click();
+  EXPECT_EQ(b->text(), "hex");
+  for (auto* w : writers) EXPECT_TRUE(w->isEnabled()) << "switching to hex enables nothing";
+  b->click();
+  EXPECT_EQ(b->text(), "txt");
+  for (auto* w : writers) EXPECT_FALSE(w->isEnabled());
+  EXPECT_EQ(form->mainPanel().displayMode(), "txt");
+}
+
+}  // namespace fc::test

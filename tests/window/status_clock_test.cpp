@@ -1,0 +1,100 @@
+// Controller status word and clock: decoding tables and the three buttons
+// against the simulated controller.
+#include <QComboBox>
+
+#include "common/form_fixture.h"
+#include "controller/status.h"
+#include "window/string_grid.h"
+
+namespace fc::test {
+
+TEST(StatusText, DecodesAlarmLevelAndFlags) {
+  struct Case { uint8_t s; const char* text; };
+  const Case cases[] = {{0x4D, "скр - G A k S"}, {0x00, "тр- - g a k s"},
+                        {0xFF, "пож - G A K S"}, {0x30, "тр- - g a k s"},
+                        {0x82, "трв - g a K s"}, {0x0F, "тр- - G A K S"}};
+  for (const auto& c : cases) EXPECT_EQ(statusText(c.s), c.text) << int(c.s);
+}
+
+TEST(ClockText, ReadShowsHexDigitsAsTheyAre) {
+  struct Case { std::array<uint8_t, 7> b; const char* text; };
+  const Case cases[] = {
+      {{0x56, 0x34, 0x12, 0x01, 0x23, 0x12, 0x24}, "23.12.24 пн 12:34:56"},
+      {{0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00}, "00.00.00 вс 00:00:00"},
+      {{0x3A, 0x00, 0x00, 0x03, 0x01, 0x01, 0x99}, "01.01.99 ср 00:00:3A"},
+      {{0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x25}, "01.01.25 00 00:00:00"},
+      {{0x00, 0x00, 0x00, 0x08, 0x01, 0x01, 0x25}, "01.01.25 08 00:00:00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(clockReadText(c.b), c.text);
+}
+
+TEST(ClockText, WritePayloadPutsTheWeekdayBetweenTimeAndDate) {
+  PcTime mon{2024, 12, 23, 12, 34, 56, 1};
+  EXPECT_EQ(clockWritePayload(mon), "0056341201231224");
+  PcTime sun{2025, 1, 5, 7, 8, 9, 7};
+  EXPECT_EQ(clockWritePayload(sun), "0009080707050125");
+  EXPECT_EQ(clockWrittenText(mon, 1), "23.12.24 пн 12.34.56");
+  EXPECT_EQ(clockWrittenText(sun, 7), "05.01.25 вс 07.08.09");
+}
+
+using StatusClockTcp = FormFixture;
+
+TEST_F(StatusClockTcp, StatusReadDecodesAndClearsTheStatusText) {
+  connectTcp();
+  sim->setStatus(0x4D);
+  click("sbStatus");
+  auto* g = ctl<StringGrid>("sgStatData");
+  EXPECT_EQ(g->cell(0, 0), "4D");
+  EXPECT_EQ(g->cell(1, 0), QString::fromUtf8("скр - G A k S"));
+  EXPECT_EQ(status(), QString());
+}
+
+TEST_F(StatusClockTcp, FailedStatusReadChangesNothing) {
+  connectTcp();
+  sim->setStatus(0x4D);
+  click("sbStatus");
+  sim->setStatus(0x00);
+  Faults f;
+  f.badChecksum = true;
+  sim->setFaults(f);
+  click("sbStatus");
+  EXPECT_EQ(status(), QString::fromUtf8("Ошибка KS"));
+  EXPECT_EQ(ctl<StringGrid>("sgStatData")->cell(0, 0), "4D");
+}
+
+TEST_F(StatusClockTcp, DateReadShowsTheControllerClock) {
+  connectTcp();
+  sim->write(sim::Memory::Clock, 0, {0x56, 0x34, 0x12, 0x01, 0x23, 0x12, 0x24});
+  click("sbDate");
+  EXPECT_EQ(edit("edTime")->text(), QString::fromUtf8("23.12.24 пн 12:34:56"));
+  EXPECT_EQ(status(), QString()) << "a TCP success leaves the status empty";
+}
+
+TEST_F(StatusClockTcp, ClockWriteSetsTheControllerFromThePc) {
+  connectTcp();
+  click("btWclk");
+  EXPECT_EQ(sim->read(sim::Memory::Clock, 0, 7),
+            (std::vector<uint8_t>{0x56, 0x34, 0x12, 0x01, 0x23, 0x12, 0x24}));
+  EXPECT_EQ(edit("edTime")->text(), QString::fromUtf8("23.12.24 пн 12.34.56"));
+}
+
+TEST_F(StatusClockTcp, SundayIsWrittenAsSeven) {
+  now = QDateTime(QDate(2024, 12, 29), QTime(23, 59, 58));
+  connectTcp();
+  click("btWclk");
+  EXPECT_EQ(sim->read(sim::Memory::Clock, 3, 1), std::vector<uint8_t>{0x07});
+  EXPECT_EQ(edit("edTime")->text(), QString::fromUtf8("29.12.24 вс 23.59.58"));
+}
+
+TEST_F(StatusClockTcp, SilentControllerLeavesTheClockText) {
+  connectTcp();
+  edit("edTime")->setText("keep");
+  Faults f;
+  f.noReply = true;
+  sim->setFaults(f);
+  click("sbDate");
+  EXPECT_EQ(status(), QString::fromUtf8("Нет ответа tcp"));
+  EXPECT_EQ(edit("edTime")->text(), "keep");
+}
+
+}  // namespace fc::test
