@@ -32,7 +32,14 @@ class CharFilterObject : public QObject {
   bool eventFilter(QObject* obj, QEvent* ev) override {
     if (ev->type() != QEvent::KeyPress) return false;
     auto* ke = static_cast<QKeyEvent*>(ev);
-    if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;
+    // Navigation and commit keys are not typed characters.
+    switch (ke->key()) {
+      case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
+      case Qt::Key_Escape:
+        return false;
+      default:
+        break;
+    }
     if (ke->text().isEmpty()) {
       // Backspace has no printable text in some platforms; swallow it as a control character.
       return ke->key() == Qt::Key_Backspace;

@@ -5,6 +5,8 @@
 #include <QLabel>
 
 #include "controller/status_panel.h"
+#include "devices/device_panel.h"
+#include "devices/params_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
 #include "window/string_grid.h"
@@ -42,6 +44,8 @@ Form1::Form1(FormOptions options)
   // [panels: memory windows]
   // [panels: event log]
   // [panels: address device and parameters]
+  m_devicePanel = new DevicePanel(*m_ctx);
+  m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
 
   FormCreate();

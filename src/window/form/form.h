@@ -42,6 +42,8 @@ class Form1 : public QWidget {
   LinkPanel& linkPanel() { return *m_linkPanel; }
   MainPanel& mainPanel() { return *m_mainPanel; }
   StatusPanel& statusPanel() { return *m_statusPanel; }
+  DevicePanel& devicePanel() { return *m_devicePanel; }
+  ParamsPanel& paramsPanel() { return *m_paramsPanel; }
 
   void sbExitClick();
 
@@ -65,6 +67,8 @@ class Form1 : public QWidget {
   LinkPanel* m_linkPanel = nullptr;
   MainPanel* m_mainPanel = nullptr;
   StatusPanel* m_statusPanel = nullptr;
+  DevicePanel* m_devicePanel = nullptr;
+  ParamsPanel* m_paramsPanel = nullptr;
 };
 
 }  // namespace fc
