@@ -1,24 +1,301 @@
 #include "script_runner.h"
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeySequence>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
 #include <cstdio>
 
+#include "script_actions.h"
+#include "script_controls.h"
+#include "script_input.h"
+#include "script_ui.h"
+#include "script_words.h"
 #include "window/form/form.h"
-#include "window/ui_services.h"
+#include "window/string_grid.h"
 
 namespace fc {
 
+namespace {
+
+void writeLine(FILE* f, const QString& line) {
+  const QByteArray b = line.toUtf8();
+  std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), f);
+  std::fputc('\n', f);
+  // Flushed per line: a caller reading the output sees it as it happens.
+  std::fflush(f);
+}
+
+std::optional<int> number(const QString& s) {
+  bool ok = false;
+  const int v = s.toInt(&ok, 10);
+  if (!ok || v < 0 || s.startsWith('+')) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
 struct ScriptRunner::Impl {
   QString file;
-  UiServices ui;
+  LineSink out = [](const QString& l) { writeLine(stdout, l); };
+  LineSink err = [](const QString& l) { writeLine(stderr, l); };
+  ScriptUi ui{[this](const QString& l) { out(l); }};
+
+  Form1* form = nullptr;
+  int line = 0;
+  int failed = 0;
+  bool exitRequested = false;
+
+  // One command: its words after the command name. Returns a script error or empty.
+  using Handler = QString (Impl::*)(const QStringList& args);
+  struct Command {
+    const char* name;
+    int minArgs;
+    int maxArgs;
+    const char* usage;
+    Handler run;
+  };
+  static const Command* findCommand(const QString& name);
+
+  QString runLine(const QStringList& words);
+  void note(const QString& text) { err(QString("%1:%2: note: %3").arg(file).arg(line).arg(text)); }
+  QString target(const QString& word, bool allowProp, ScriptTarget& t) {
+    return resolveTarget(*form, word, allowProp, t);
+  }
+  QString cellArgs(const QString& col, const QString& row, QPoint& cell);
+  // False (with a note) when the engineer could not reach the control.
+  bool reachable(const ScriptTarget& t);
+
+  QString cmdSet(const QStringList& a);
+  QString cmdType(const QStringList& a);
+  QString cmdClick(const QStringList& a);
+  QString cmdDblclick(const QStringList& a);
+  QString cmdCell(const QStringList& a);
+  QString cmdKey(const QStringList& a);
+  QString cmdWait(const QStringList& a);
+  QString cmdFile(const QStringList& a);
+  QString cmdPrint(const QStringList& a);
+  QString cmdExpect(const QStringList& a);
+  QString cmdScreenshot(const QStringList& a);
+  QString shown(const QStringList& a, bool forExpect, ShownLines& lines);
 };
+
+const ScriptRunner::Impl::Command* ScriptRunner::Impl::findCommand(const QString& name) {
+  static const Command commands[] = {
+      {"set", 2, 2, "set NAME TEXT", &Impl::cmdSet},
+      {"type", 2, 2, "type NAME TEXT", &Impl::cmdType},
+      {"click", 1, 1, "click NAME", &Impl::cmdClick},
+      {"dblclick", 1, 3, "dblclick NAME [COL ROW]", &Impl::cmdDblclick},
+      {"cell", 4, 4, "cell NAME COL ROW TEXT", &Impl::cmdCell},
+      {"key", 1, 1, "key KEYS", &Impl::cmdKey},
+      {"wait", 1, 1, "wait MS", &Impl::cmdWait},
+      {"file", 1, 1, "file PATH", &Impl::cmdFile},
+      {"print", 1, 3, "print NAME[.PROP] [COL ROW]", &Impl::cmdPrint},
+      {"expect", 2, 4, "expect NAME[.PROP] [COL ROW] TEXT", &Impl::cmdExpect},
+      {"screenshot", 1, 1, "screenshot PATH", &Impl::cmdScreenshot},
+  };
+  for (const Command& c : commands)
+    if (name == QLatin1String(c.name)) return &c;
+  return nullptr;
+}
+
+QString ScriptRunner::Impl::runLine(const QStringList& words) {
+  const Command* c = findCommand(words.first());
+  if (!c) return QString("unknown command %1").arg(words.first());
+  const QStringList args = words.mid(1);
+  // Optional arguments come in pairs (COL ROW).
+  const bool countOk = args.size() >= c->minArgs && args.size() <= c->maxArgs &&
+                       (args.size() - c->minArgs) % 2 == 0;
+  if (!countOk) return QString("usage: %1").arg(QLatin1String(c->usage));
+  return (this->*(c->run))(args);
+}
+
+QString ScriptRunner::Impl::cellArgs(const QString& col, const QString& row, QPoint& cell) {
+  auto c = number(col), r = number(row);
+  if (!c) return QString("COL must be a number, not \"%1\"").arg(col);
+  if (!r) return QString("ROW must be a number, not \"%1\"").arg(row);
+  cell = QPoint(*c, *r);
+  return {};
+}
+
+bool ScriptRunner::Impl::reachable(const ScriptTarget& t) {
+  if (!t.widget->isVisibleTo(form)) {
+    note(QString("%1 is hidden; nothing happens").arg(t.name));
+    return false;
+  }
+  if (!t.widget->isEnabled()) note(QString("%1 is disabled; nothing happens").arg(t.name));
+  // A disabled control is still handed the input: it ignores it as it would a real one.
+  return true;
+}
+
+QString ScriptRunner::Impl::cmdSet(const QStringList& a) {
+  ScriptTarget t;
+  if (QString e = target(a[0], false, t); !e.isEmpty()) return e;
+  return setControlText(t, a[1]);
+}
+
+QString ScriptRunner::Impl::cmdType(const QStringList& a) {
+  ScriptTarget t;
+  if (QString e = target(a[0], false, t); !e.isEmpty()) return e;
+  if (!t.widget) return QString("type: %1 is not a control").arg(t.name);
+  if (!reachable(t)) return {};
+  return typeIntoControl(t, a[1]);
+}
+
+QString ScriptRunner::Impl::cmdClick(const QStringList& a) {
+  ScriptTarget t;
+  if (QString e = target(a[0], false, t); !e.isEmpty()) return e;
+  if (!t.widget) return clickControl(t);  // reports what cannot be clicked
+  if (!reachable(t)) return {};
+  return clickControl(t);
+}
+
+QString ScriptRunner::Impl::cmdDblclick(const QStringList& a) {
+  ScriptTarget t;
+  if (QString e = target(a[0], false, t); !e.isEmpty()) return e;
+  QPoint cell;
+  if (a.size() == 3) {
+    if (QString e = cellArgs(a[1], a[2], cell); !e.isEmpty()) return e;
+    if (!qobject_cast<StringGrid*>(t.widget)) return QString("%1 is not a grid").arg(t.name);
+  } else if (t.widget && qobject_cast<StringGrid*>(t.widget)) {
+    return QString("dblclick %1 needs COL ROW").arg(t.name);
+  }
+  if (!t.widget) return doubleClickControl(t);
+  if (!reachable(t)) return {};
+  return a.size() == 3 ? doubleClickCell(t, cell) : doubleClickControl(t);
+}
+
+QString ScriptRunner::Impl::cmdCell(const QStringList& a) {
+  ScriptTarget t;
+  if (QString e = target(a[0], false, t); !e.isEmpty()) return e;
+  QPoint cell;
+  if (QString e = cellArgs(a[1], a[2], cell); !e.isEmpty()) return e;
+  if (!qobject_cast<StringGrid*>(t.widget)) return QString("%1 is not a grid").arg(t.name);
+  if (!reachable(t)) return {};
+  return editGridCell(t, cell, a[3]);
+}
+
+QString ScriptRunner::Impl::cmdKey(const QStringList& a) {
+  const QKeySequence seq = QKeySequence::fromString(a[0], QKeySequence::PortableText);
+  if (seq.count() != 1 || seq[0].key() == Qt::Key_unknown || seq[0].key() == 0)
+    return QString("unknown key %1").arg(a[0]);
+  const Qt::Key key = seq[0].key();
+  const Qt::KeyboardModifiers mods = seq[0].keyboardModifiers();
+  // To the control with the focus, as a real key; to the window when none has it.
+  QWidget* to = QApplication::focusWidget();
+  if (!to || (to != form && !form->isAncestorOf(to))) to = form;
+  sendKey(to, key, mods, textOfKey(key, mods));
+  return {};
+}
+
+QString ScriptRunner::Impl::cmdWait(const QStringList& a) {
+  auto ms = number(a[0]);
+  if (!ms) return QString("MS must be a number, not \"%1\"").arg(a[0]);
+  QEventLoop loop;
+  QTimer::singleShot(*ms, &loop, &QEventLoop::quit);
+  auto c = QObject::connect(form, &Form1::exitRequested, &loop, &QEventLoop::quit);
+  if (!exitRequested) loop.exec();
+  QObject::disconnect(c);
+  return {};
+}
+
+QString ScriptRunner::Impl::cmdFile(const QStringList& a) {
+  ui.setNextFile(a[0]);
+  return {};
+}
+
+QString ScriptRunner::Impl::shown(const QStringList& a, bool forExpect, ShownLines& lines) {
+  ScriptTarget t;
+  if (QString e = target(a[0], true, t); !e.isEmpty()) return e;
+  std::optional<QPoint> cell;
+  const int cellArgsCount = forExpect ? a.size() - 2 : a.size() - 1;
+  if (cellArgsCount == 2) {
+    QPoint p;
+    if (QString e = cellArgs(a[1], a[2], p); !e.isEmpty()) return e;
+    cell = p;
+  }
+  return shownLines(*form, t, cell, lines);
+}
+
+QString ScriptRunner::Impl::cmdPrint(const QStringList& a) {
+  ShownLines lines;
+  if (QString e = shown(a, false, lines); !e.isEmpty()) return e;
+  for (const auto& [label, value] : lines) out(label + ": " + value);
+  return {};
+}
+
+QString ScriptRunner::Impl::cmdExpect(const QStringList& a) {
+  ShownLines lines;
+  if (QString e = shown(a, true, lines); !e.isEmpty()) return e;
+  if (lines.size() > 1)
+    return QString("%1 shows %2 lines; give COL ROW").arg(a[0]).arg(lines.size());
+  const QString got = lines.empty() ? QString() : lines.front().second;
+  const QString& want = a.last();
+  if (got != want) {
+    ++failed;
+    out(QString("expect failed: %1: got \"%2\" want \"%3\"").arg(line).arg(got, want));
+  }
+  return {};
+}
+
+QString ScriptRunner::Impl::cmdScreenshot(const QStringList& a) {
+  if (!form->grab().save(a[0], "PNG")) return QString("cannot write %1").arg(a[0]);
+  return {};
+}
 
 ScriptRunner::ScriptRunner(const QString& file) : m(std::make_unique<Impl>()) { m->file = file; }
 ScriptRunner::~ScriptRunner() = default;
 UiServices* ScriptRunner::uiServices() { return &m->ui; }
 
-int ScriptRunner::run(Form1&) {
-  std::fprintf(stderr, "%s: scripts are not supported yet\n", qPrintable(m->file));
-  return 2;
+void ScriptRunner::setSinks(LineSink out, LineSink err) {
+  if (out) m->out = std::move(out);
+  if (err) m->err = std::move(err);
+}
+
+int ScriptRunner::run(Form1& form) {
+  QFile f(m->file);
+  if (!f.open(QIODevice::ReadOnly)) {
+    m->err(QString("%1: cannot read the script: %2").arg(m->file, f.errorString()));
+    return 2;
+  }
+  QString text = QString::fromUtf8(f.readAll());
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  const QStringList lines = text.split('\n');
+
+  m->form = &form;
+  m->failed = 0;
+  m->exitRequested = false;
+  auto exitConn = QObject::connect(&form, &Form1::exitRequested, &form,
+                                   [this] { m->exitRequested = true; });
+  // Shown even offscreen, so that screenshots draw and focus works.
+  form.show();
+  form.activateWindow();
+  (void)QTest::qWaitForWindowExposed(&form, 2000);
+  QCoreApplication::processEvents();
+
+  int status = -1;
+  for (int i = 0; i < lines.size() && !m->exitRequested; ++i) {
+    m->line = i + 1;
+    QString l = lines[i];
+    if (l.endsWith('\r')) l.chop(1);
+    if (isSkippedLine(l)) continue;
+    QStringList words;
+    QString error = splitWords(l, words);
+    if (error.isEmpty()) error = m->runLine(words);
+    if (!error.isEmpty()) {
+      m->err(QString("%1:%2: %3").arg(m->file).arg(m->line).arg(error));
+      status = 2;
+      break;
+    }
+    // What the engineer's next action would find done: queued updates and due timers.
+    QCoreApplication::processEvents();
+  }
+  QObject::disconnect(exitConn);
+  if (status < 0) status = m->failed ? 1 : 0;
+  return status;
 }
 
 }  // namespace fc

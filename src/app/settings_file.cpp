@@ -35,10 +35,10 @@ Settings loadSettings(const QString& path, QString* warnings) {
     if (list.size() == 1) list = list[0].split(QRegularExpression("[,\\s]+"), Qt::SkipEmptyParts);
     static const QRegularExpression hex8("^[0-9A-F]{8}$");
     std::vector<std::string> out;
-    for (QString k : list) {
-      k = k.trimmed().toUpper();
+    for (const QString& given : list) {
+      const QString k = given.trimmed().toUpper();
       if (hex8.match(k).hasMatch()) out.push_back(k.toStdString());
-      else warn("cycle/accepted_keys: not eight hex digits: " + k);
+      else warn("cycle/accepted_keys: not eight hex digits: " + given.trimmed());
     }
     s.acceptedKeyNumbers = out;
   }

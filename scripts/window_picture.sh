@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Makes docs/window.png: the demo window after "Порт", "Статус" and "Дата".
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/deps.sh"
+"$here/scripts/build.sh" fire-console
+cd "$here"
+run=("${FC_BUILD_DIR:-$here/build}/src/fire-console" --demo --script scripts/window_picture.fcs)
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1280x800x24" "${run[@]}"
+else
+  "${run[@]}"
+fi
+echo "wrote docs/window.png"

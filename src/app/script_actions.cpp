@@ -1,0 +1,121 @@
+#include "script_actions.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "script_input.h"
+#include "window/string_grid.h"
+#include "window/widgets.h"
+
+namespace fc {
+
+namespace {
+
+QString gridCheck(const ScriptTarget& t, QPoint cell, StringGrid*& grid) {
+  grid = qobject_cast<StringGrid*>(t.widget);
+  if (!grid) return QString("%1 is not a grid").arg(t.name);
+  if (cell.x() >= grid->columnCount() || cell.y() >= grid->rowCount())
+    return QString("%1 has no cell %2 %3").arg(t.name).arg(cell.x()).arg(cell.y());
+  return {};
+}
+
+}  // namespace
+
+QString setControlText(const ScriptTarget& t, const QString& text) {
+  QWidget* w = t.widget;
+  if (auto* me = qobject_cast<MaskEdit*>(w)) {
+    me->setMaskText(text);
+    return {};
+  }
+  if (auto* le = qobject_cast<QLineEdit*>(w)) {
+    le->setText(text);
+    return {};
+  }
+  if (auto* cb = qobject_cast<QComboBox*>(w)) {
+    if (cb->isEditable()) {
+      cb->setEditText(text);
+      return {};
+    }
+    const int i = cb->findText(text);
+    if (i < 0) return QString("%1 has no item \"%2\"").arg(t.name, text);
+    cb->setCurrentIndex(i);
+    return {};
+  }
+  return QString("set: %1 is not an edit, mask edit or combo box").arg(t.name);
+}
+
+QString typeIntoControl(const ScriptTarget& t, const QString& text) {
+  QWidget* target = t.widget;
+  if (!target) return QString("type: %1 is not a control").arg(t.name);
+  if (auto* cb = qobject_cast<QComboBox*>(target); cb && cb->lineEdit()) target = cb->lineEdit();
+  // As if tabbed into: the focus arrives and an edit's whole text is selected,
+  // so what is typed replaces it.
+  target->setFocus(Qt::TabFocusReason);
+  if (auto* le = qobject_cast<QLineEdit*>(target)) le->selectAll();
+  for (QChar c : text) {
+    // A grid opens its in-place editor on the first key; the rest go there.
+    QWidget* to = target;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && target->isAncestorOf(focus)) to = focus;
+    sendKey(to, keyOfChar(c), Qt::NoModifier, QString(c));
+  }
+  return {};
+}
+
+QString clickControl(const ScriptTarget& t) {
+  if (auto* b = qobject_cast<QAbstractButton*>(t.widget)) {
+    b->click();
+    return {};
+  }
+  if (auto* l = qobject_cast<QLabel*>(t.widget)) {
+    sendClick(l, l->rect().center());
+    return {};
+  }
+  return QString("cannot click %1: not a button, static text, label or spin-button half")
+      .arg(t.name);
+}
+
+QString doubleClickControl(const ScriptTarget& t) {
+  if (auto* le = qobject_cast<QLineEdit*>(t.widget)) {
+    sendDoubleClick(le, le->rect().center());
+    return {};
+  }
+  if (auto* e = qobject_cast<QPlainTextEdit*>(t.widget)) {
+    sendDoubleClick(e->viewport(), e->viewport()->rect().center());
+    return {};
+  }
+  if (qobject_cast<StringGrid*>(t.widget)) return QString("dblclick %1 needs COL ROW").arg(t.name);
+  return QString("cannot double-click %1: not an edit, mask edit or memo").arg(t.name);
+}
+
+QString doubleClickCell(const ScriptTarget& t, QPoint cell) {
+  StringGrid* g = nullptr;
+  if (QString e = gridCheck(t, cell, g); !e.isEmpty()) return e;
+  const QModelIndex idx = g->model()->index(cell.y(), cell.x());
+  // Grids have no scroll bars; bring the cell into view as the keyboard would.
+  g->scrollTo(idx);
+  sendDoubleClick(g->viewport(), g->visualRect(idx).center());
+  return {};
+}
+
+QString editGridCell(const ScriptTarget& t, QPoint cell, const QString& text) {
+  StringGrid* g = nullptr;
+  if (QString e = gridCheck(t, cell, g); !e.isEmpty()) return e;
+  if (!g->editable()) return QString("%1 cannot be edited").arg(t.name);
+  if (cell.y() < g->fixedRows()) return QString("row %1 of %2 is fixed").arg(cell.y()).arg(t.name);
+  QString value = text;
+  if (!g->editorMask().isEmpty()) {
+    MaskEdit editor;
+    editor.setEditMask(g->editorMask());
+    editor.setMaskText(text);
+    value = editor.maskText();
+  }
+  g->editCell(cell.x(), cell.y(), value);
+  return {};
+}
+
+}  // namespace fc
