@@ -57,7 +57,8 @@ void applyParity(termios& tio, Parity parity) {
 }
 
 int remainingMs(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  // Rounded up: a wait must never end before its deadline.
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -111,7 +112,7 @@ bool PosixSerialLine::configure(int speed, Parity parity) {
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | CRTSCTS);
   tio.c_cflag |= CS8 | CLOCAL | CREAD;
   applyParity(tio, parity);
-  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VMIN] = 1;  // with O_NONBLOCK an empty read is EAGAIN, not 0
   tio.c_cc[VTIME] = 0;
   if (::cfsetispeed(&tio, constant) != 0 || ::cfsetospeed(&tio, constant) != 0) return false;
   // Nothing is queued here (the caller purged), so TCSANOW loses nothing.
@@ -160,15 +161,17 @@ std::optional<uint8_t> PosixSerialLine::readByte(int timeoutMs) {
   if (m_fd < 0) return std::nullopt;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   bool hungUp = false;
+  int emptyWakeups = 0;
   for (;;) {
     uint8_t b = 0;
     const ssize_t n = ::read(m_fd, &b, 1);
     if (n == 1) return b;
     if (n < 0 && errno == EINTR) continue;
-    // EOF, EIO/ENXIO (device gone, other side of a pty closed): no byte, at once.
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return std::nullopt;
-    // A hang-up keeps poll() returning at once; never loop on it.
-    if (hungUp) return std::nullopt;
+    // EIO/ENXIO: device gone or the other side of a pty closed.
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return std::nullopt;
+    // Nothing now (a raw tty reads 0 or EAGAIN). After a hang-up, or when
+    // poll() keeps waking us without data, give up instead of spinning.
+    if (hungUp || emptyWakeups > 8) return std::nullopt;
     const int left = remainingMs(deadline);
     if (left == 0) return std::nullopt;
     pollfd p{m_fd, POLLIN, 0};
@@ -177,6 +180,7 @@ std::optional<uint8_t> PosixSerialLine::readByte(int timeoutMs) {
     if (r <= 0) return std::nullopt;
     if ((p.revents & POLLIN) == 0) return std::nullopt;  // hang-up or error without data
     hungUp = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    ++emptyWakeups;
   }
 }
 

@@ -20,7 +20,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSendStallMs = 1000;  // a send that cannot progress this long fails
 
 int remainingMs(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  // Rounded up: a wait must never end before its deadline.
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -33,6 +34,13 @@ int pollUntil(int fd, short events, Clock::time_point deadline, short& revents) 
     revents = p.revents;
     return r;
   }
+}
+
+// Linux falls back to delayed ACKs after every read; a gateway that sends its
+// reply in small pieces under Nagle would then stall 40 ms per exchange.
+void quickAck(int fd) {
+  const int one = 1;
+  (void)::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
 }
 
 }  // namespace
@@ -132,6 +140,7 @@ void TcpClient::discardPending() {
 bool TcpClient::waitReadable(int timeoutMs) {
   if (!m_connected) return false;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  quickAck(m_fd);
   for (;;) {
     short revents = 0;
     const int r = pollUntil(m_fd, POLLIN, deadline, revents);
@@ -161,6 +170,7 @@ std::vector<uint8_t> TcpClient::readSome(size_t max) {
     n = ::recv(m_fd, out.data(), max, MSG_DONTWAIT);
   } while (n < 0 && errno == EINTR);
   if (n > 0) {
+    quickAck(m_fd);
     out.resize(static_cast<size_t>(n));
     return out;
   }

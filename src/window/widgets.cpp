@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -45,26 +46,34 @@ void MaskEdit::setMaskText(const QString& t) {
     setText(t);
     return;
   }
-  // Blanks are empty places; setText of the masked edit would shift the rest left.
-  QString cleaned;
-  for (QChar c : t.left(m_width)) cleaned += (c == ' ') ? QChar('_') : c;
-  setText(QString());
-  QString filled;
-  for (int i = 0; i < cleaned.size(); ++i) filled += cleaned[i] == '_' ? QChar(' ') : cleaned[i];
-  setText(filled);
-  // QLineEdit drops blanks in positions; restore them by overwriting.
-  if (maskText() != filled.leftJustified(m_width, ' ')) {
+  // The steps below pass through texts nobody is meant to see: a change
+  // handler that corrects the text would be undone by them. Handlers get the
+  // result once, as from a plain setText.
+  const QString before = text();
+  {
+    const QSignalBlocker quiet(this);
+    // Blanks are empty places; setText of the masked edit would shift the rest left.
+    QString cleaned;
+    for (QChar c : t.left(m_width)) cleaned += (c == ' ') ? QChar('_') : c;
     setText(QString());
-    setCursorPosition(0);
-    for (int i = 0; i < cleaned.size(); ++i) {
-      if (cleaned[i] == '_') {
-        setCursorPosition(i + 1);
-      } else {
-        setSelection(i, 1);
-        insert(QString(cleaned[i]));
+    QString filled;
+    for (int i = 0; i < cleaned.size(); ++i) filled += cleaned[i] == '_' ? QChar(' ') : cleaned[i];
+    setText(filled);
+    // QLineEdit drops blanks in positions; restore them by overwriting.
+    if (maskText() != filled.leftJustified(m_width, ' ')) {
+      setText(QString());
+      setCursorPosition(0);
+      for (int i = 0; i < cleaned.size(); ++i) {
+        if (cleaned[i] == '_') {
+          setCursorPosition(i + 1);
+        } else {
+          setSelection(i, 1);
+          insert(QString(cleaned[i]));
+        }
       }
     }
   }
+  if (text() != before) emit textChanged(text());
 }
 
 void MaskEdit::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -22,7 +22,10 @@ Bytes withXor(Bytes data) {
 
 class TcpTransaction : public ::testing::Test {
  protected:
-  void SetUp() override { connectTo(gateway.port()); }
+  void SetUp() override {
+    connectTo(gateway.port());
+    ASSERT_TRUE(gateway.waitForConnections(1));
+  }
 
   void connectTo(uint16_t port) {
     ASSERT_TRUE(client.startConnect("127.0.0.1", port));
@@ -73,7 +76,7 @@ TEST_F(TcpTransaction, StuffedRequestAndAcknowledge) {
   // Payload FF 00 01 FF from address FF: checksum 0xFF, doubled in the frame.
   link.addressText = "FF";
   ASSERT_TRUE(send(7, "FF0001FF"));
-  const Bytes& frame = gateway.frames().at(0);
+  const Bytes frame = gateway.frames().at(0);
   EXPECT_EQ(frame.size(), 18u + 4 + 3);
   EXPECT_EQ(frame[7], 0xFF);
   EXPECT_EQ(frame[8], 0xFF);  // start of the second escape, the address went once
@@ -219,7 +222,9 @@ TEST(TcpClient, BadAddressAndRefusedPort) {
     LoopbackGateway g([](const Bytes&, const Bytes&) { return GatewayAnswer{}; });
     port = g.port();
   }
-  if (c.startConnect("127.0.0.1", port)) EXPECT_FALSE(c.pollConnected(2000));
+  if (c.startConnect("127.0.0.1", port)) {
+    EXPECT_FALSE(c.pollConnected(2000));
+  }
   EXPECT_FALSE(c.active());
   EXPECT_FALSE(c.send({1, 2, 3}));
   EXPECT_FALSE(c.waitReadable(0));

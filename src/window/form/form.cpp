@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 
+#include "controller/identity_panel.h"
+#include "controller/outputs_panel.h"
 #include "controller/status_panel.h"
+#include "memory/memory_panel.h"
 #include "devices/device_panel.h"
+#include "poll/event_log_panel.h"
 #include "devices/params_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
@@ -41,8 +46,12 @@ Form1::Form1(FormOptions options)
   m_statusPanel = new StatusPanel(*m_ctx);
   // Area panels, each on its own place of the form.
   // [panels: controller identity, outputs and service]
+  m_identityPanel = new IdentityPanel(*m_ctx, m_linkPanel->meAdrK());
+  m_outputsPanel = new OutputsPanel(*m_ctx);
   // [panels: memory windows]
+  m_memoryPanel = new MemoryPanel(*m_ctx);
   // [panels: event log]
+  m_eventLogPanel = new EventLogPanel(*m_ctx);
   // [panels: address device and parameters]
   m_devicePanel = new DevicePanel(*m_ctx);
   m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
@@ -53,7 +62,16 @@ Form1::Form1(FormOptions options)
   qApp->installEventFilter(this);
 }
 
-Form1::~Form1() { qApp->removeEventFilter(this); }
+Form1::~Form1() {
+  qApp->removeEventFilter(this);
+  // The panels refer to the state and the context, which are members and go
+  // before QWidget deletes the children: delete the panels first, newest first
+  // (later panels hold references to earlier ones).
+  QList<QPointer<QObject>> panels;
+  for (QObject* c : children())
+    if (!c->isWidgetType() && !qobject_cast<QTimer*>(c)) panels.prepend(c);
+  for (const QPointer<QObject>& p : panels) delete p.data();
+}
 
 void Form1::FormCreate() {
   if (auto* g = findChild<StringGrid*>("sgDataAVSId")) g->setColWidth(3, 31);

@@ -42,6 +42,10 @@ class Form1 : public QWidget {
   LinkPanel& linkPanel() { return *m_linkPanel; }
   MainPanel& mainPanel() { return *m_mainPanel; }
   StatusPanel& statusPanel() { return *m_statusPanel; }
+  IdentityPanel& identityPanel() { return *m_identityPanel; }
+  OutputsPanel& outputsPanel() { return *m_outputsPanel; }
+  MemoryPanel& memoryPanel() { return *m_memoryPanel; }
+  EventLogPanel& eventLogPanel() { return *m_eventLogPanel; }
   DevicePanel& devicePanel() { return *m_devicePanel; }
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
 
@@ -67,6 +71,10 @@ class Form1 : public QWidget {
   LinkPanel* m_linkPanel = nullptr;
   MainPanel* m_mainPanel = nullptr;
   StatusPanel* m_statusPanel = nullptr;
+  IdentityPanel* m_identityPanel = nullptr;
+  OutputsPanel* m_outputsPanel = nullptr;
+  MemoryPanel* m_memoryPanel = nullptr;
+  EventLogPanel* m_eventLogPanel = nullptr;
   DevicePanel* m_devicePanel = nullptr;
   ParamsPanel* m_paramsPanel = nullptr;
 };

@@ -1,0 +1,61 @@
+#include "identity.h"
+
+#include "link/hex.h"
+
+namespace fc {
+
+std::string identityReadPayload() { return "05" + WordToHex(kIdentityStart); }
+
+IdentityCells decodeIdentity(const uint8_t* r) {
+  IdentityCells c;
+  c.address = ByteToHex(r[2]);
+  c.version = ByteToHex(r[3]);
+  c.chips = ByteToHex(r[4]);
+  c.programId = ByteToHex(r[0]) + ByteToHex(r[1]);
+  return c;
+}
+
+int32_t eventMemoryTopFor(uint8_t chips) { return int32_t(chips) << kFlashChipShift; }
+
+std::optional<std::string> identityWriteError(const std::string& addressCell,
+                                              const std::string& chipsCell) {
+  // Count characters, not bytes: the cells are UTF-8 text.
+  auto chars = [](const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+  };
+  if (chars(addressCell) < 2) return "Ош: A <2 симв";
+  // A third digit would shift every byte after it in the payload.
+  if (chars(addressCell) > 2) return "Ош: A >2 симв";
+  if (chars(chipsCell) < 2) return "Ош: s <2 симв";
+  if (chars(chipsCell) > 2) return "Ош: s >2 симв";
+  if (HexToByte(chipsCell) == 0) return "Ош: s=0";
+  return std::nullopt;
+}
+
+std::string chipsWritePayload(const std::string& chipsCell) {
+  return WordToHex(kIdentityChips) + chipsCell;
+}
+
+std::string addressWritePayload(const std::string& addressCell) {
+  return WordToHex(kIdentityAddress) + addressCell;
+}
+
+uint8_t searchStart(uint8_t shown) { return shown == 0xFF ? 0x00 : shown; }
+
+std::optional<uint8_t> searchAddress(Transaction& tx, ConsoleState& state, uint8_t start,
+                                     const std::function<void(uint8_t)>& setAddress,
+                                     const std::function<bool()>& pump) {
+  for (int a = start; a <= 0xFF; ++a) {
+    setAddress(uint8_t(a));
+    // Set on every try: a handler run from pump() may have left its own command.
+    state.currentCommand = 1;
+    state.payload.clear();
+    if (tx.run()) return uint8_t(a);
+    if (!pump()) break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace fc

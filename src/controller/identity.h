@@ -1,0 +1,52 @@
+#pragma once
+// Controller identity block (EEPROM 0x00FB..0x00FF) and the address search:
+// payloads, decoding and the search loop, without the window.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "link/console_state.h"
+#include "link/transaction.h"
+
+namespace fc {
+
+constexpr uint16_t kIdentityStart = 0x00FB;   // program id, two bytes
+constexpr uint16_t kIdentityAddress = 0x00FD;
+constexpr uint16_t kIdentityChips = 0x00FF;
+constexpr int kFlashChipShift = 17;           // one chip is 0x20000 bytes
+
+// Command 4: five bytes from 0x00FB.
+std::string identityReadPayload();
+
+// The four cells of sgDataAVSId: address, version, chip count, program id.
+struct IdentityCells {
+  std::string address;
+  std::string version;
+  std::string chips;
+  std::string programId;
+};
+// r points at the five reply bytes (EEPROM 0x00FB to 0x00FF).
+IdentityCells decodeIdentity(const uint8_t* r);
+int32_t eventMemoryTopFor(uint8_t chips);
+
+// The status text that refuses an identity write, or nullopt when the cells
+// may be written: each cell holds exactly two characters, the count is not 0.
+std::optional<std::string> identityWriteError(const std::string& addressCell,
+                                              const std::string& chipsCell);
+// Command 5 payloads, in the order they are sent.
+std::string chipsWritePayload(const std::string& chipsCell);
+std::string addressWritePayload(const std::string& addressCell);
+
+// Where a search starts: the address shown, or 00 after FF.
+uint8_t searchStart(uint8_t shown);
+
+// Tries command 1 at every address from `start` up to FF. Before each try
+// `setAddress(a)` points the link at a; after a failed try `pump()` lets the
+// window run and returns false when the search is to stop. The found address,
+// or nullopt.
+std::optional<uint8_t> searchAddress(Transaction& tx, ConsoleState& state, uint8_t start,
+                                     const std::function<void(uint8_t)>& setAddress,
+                                     const std::function<bool()>& pump);
+
+}  // namespace fc

@@ -1,0 +1,49 @@
+#pragma once
+// Controller outputs and service commands: the output table, payloads and
+// the texts of the external state, the battery and the line status.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fc {
+
+// One output button: command 26 with its selector.
+struct OutputButton {
+  const char* name;
+  const char* caption;
+  uint8_t selector;
+};
+// The twelve buttons: alarm outputs off, hidden, alarm, fire; relays 3 to 6 on/off.
+const std::array<OutputButton, 12>& outputButtons();
+
+constexpr uint8_t kOutputCommand = 26;
+constexpr uint8_t kBootInCommand = 162;
+constexpr uint8_t kBootOutCommand = 163;
+
+constexpr uint16_t kRamExternal = 0x0079;   // two bytes
+constexpr uint16_t kRamBattery = 0x007B;
+constexpr uint16_t kRamLineStatus = 0x00FC;  // D1, S1, D2, S2
+constexpr uint16_t kEeOptions = 0x0006;
+
+std::string outputPayload(uint8_t selector);
+// The guard word, low byte first.
+std::string bootInPayload(uint16_t guard);
+std::string externalReadPayload();   // command 2
+std::string batteryReadPayload();    // command 2
+std::string optionsReadPayload();    // command 4
+std::string lineStatusReadPayload(); // command 2
+// Command 5, or nullopt when the option edit does not hold two hex digits
+// (a half-typed byte would go out as a write of nothing).
+std::optional<std::string> optionsWritePayload(const std::string& optionText);
+
+// edSext: inputs byte, bit 7 down ("Z z Z z U+A- D x" for 0xA6).
+std::string externalInputsText(uint8_t b);
+// edSta_r: outputs byte; bit 3 is shown as "-" ("r r R R - Т в c" for 0x35).
+std::string externalOutputsText(uint8_t b);
+// edUakk: 1/17 V per step, one decimal with the given separator ("9.4" for 160).
+std::string batteryText(uint8_t b, const std::string& decimalSeparator);
+// edNaD1..edNaS2: "ok" for 0x40, else the decimal value.
+std::string lineStatusText(uint8_t b);
+
+}  // namespace fc

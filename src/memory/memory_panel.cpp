@@ -1,0 +1,138 @@
+#include "memory_panel.h"
+
+#include <QFontMetricsF>
+
+#include "window/make.h"
+
+namespace fc {
+
+namespace {
+
+constexpr int kReadX = 696;
+constexpr int kCountX = 731;
+constexpr int kCountSpinX = 752;
+constexpr int kAddressX = 815;
+constexpr int kWriteX = 970;
+constexpr int kGridX = 694;
+constexpr int kCellWidth = 18;
+constexpr int kSpinWidth = 13;
+
+int addressWidth(int digits) { return 8 + 6 * digits; }
+
+StaticText* makeText(QWidget* f, const char* name, const char* text, int x, int y, int w) {
+  auto* t = makeControl<StaticText>(f, name, x, y, w, 14);
+  t->setText(QString::fromUtf8(text));
+  return t;
+}
+
+std::string str(const QString& s) { return s.toStdString(); }
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+MemoryPanel::MemoryPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
+  QWidget* f = ctx.form;
+  const auto& specs = memoryRows();
+  for (size_t i = 0; i < specs.size(); ++i) {
+    const MemoryRowSpec& s = specs[i];
+    RowControls& r = m_rows[i];
+    const int row = int(i);
+    r.read = makeSpeedButton(f, s.readName, s.readCaption, "", kReadX, s.y, 33);
+    r.count = makeMaskEdit(f, s.countName, "!AA;1;_", s.countStart, s.countHexFilter, kCountX, s.y, 20);
+    r.countSpin = makeControl<SpinButton>(f, s.countSpinName, kCountSpinX, s.y, kSpinWidth, 21);
+    const int aw = addressWidth(s.addressDigits);
+    r.address = makeMaskEdit(f, s.addressName, s.addressMask, s.addressStart, true, kAddressX, s.y, aw);
+    r.addressSpin = makeControl<SpinButton>(f, s.addressSpinName, kAddressX + aw + 1, s.y, kSpinWidth, 21);
+    r.write = makeButton(f, s.writeName, "w", "", kWriteX, s.y, 18);
+    r.grid = makeControl<StringGrid>(f, s.gridName, kGridX, s.gridY, kMemoryCells * kCellWidth + 2, 19,
+                                     kMemoryCells, 1, 0);
+    r.grid->setDefaultColWidth(kCellWidth);
+    r.grid->setDefaultRowHeight(17);
+    r.grid->setEditable(true);
+    r.grid->setEditorMask("!AA;1;_");
+    r.grid->setKeyFilter([](int, int, QChar c) { return hexKeyFilter(c); });
+
+    connect(r.read, &QToolButton::clicked, this, [this, row] { readRow(row); });
+    connect(r.write, &QPushButton::clicked, this, [this, row] { writeRow(row); });
+    connect(r.countSpin, &SpinButton::upClicked, this, [this, row] { stepRowCount(row, +1); });
+    connect(r.countSpin, &SpinButton::downClicked, this, [this, row] { stepRowCount(row, -1); });
+    connect(r.addressSpin, &SpinButton::upClicked, this, [this, row] { stepRowAddress(row, +1); });
+    connect(r.addressSpin, &SpinButton::downClicked, this, [this, row] { stepRowAddress(row, -1); });
+    connect(r.count, &QLineEdit::textChanged, this, [this, row] { rowCountChange(row); });
+  }
+  connect(m_rows[Clock].address, &QLineEdit::textChanged, this, [this] { meAdrDsChange(); });
+
+  makeText(f, "stKolByte", "n", kCountX + 4, 330, 12);
+  makeText(f, "stAddrMem", "addr", kAddressX, 330, 30);
+  // The column numbers are spaced for the cells: each digit and its four
+  // blanks take one cell width, whatever font the system gives us.
+  StaticText* numbers = makeText(
+      f, "stHlpByte", "  0    1    2    3    4    5    6    7    8    9    a    b    c    d    e    f",
+      kGridX + 1, 531, kMemoryCells * kCellWidth);
+  QFont nf = numbers->font();
+  const QFontMetricsF nm(nf);
+  nf.setWordSpacing((kCellWidth - nm.horizontalAdvance('0')) / 4 - nm.horizontalAdvance(' '));
+  numbers->setFont(nf);
+  // The three notes beside the rows share the room with the row's controls;
+  // a pixel smaller than the form's font they fit in front of the write button.
+  auto note = [f](const char* name, const char* text, int x, int y, int w) {
+    auto* l = makeControl<QLabel>(f, name, x, y, w, 14);
+    QFont lf = l->font();
+    lf.setPixelSize(10);
+    l->setFont(lf);
+    l->setText(QString::fromUtf8(text));
+  };
+  note("Label2", "8*24c1024=0F FF FF", 870, 330, 118);
+  note("Label4", "EndTm-04, Ntm-20", 875, 348, 94);
+  note("Label3", "Tabl-8, Beg-0b, End-0e", 851, 396, 118);
+}
+
+void MemoryPanel::readRow(int row) {
+  const MemoryRowSpec& s = memoryRows().at(size_t(row));
+  RowControls& r = m_rows.at(size_t(row));
+  const MemoryRequest req = readRequest(s, str(r.count->maskText()), str(r.address->maskText()));
+  if (!req.error.empty()) {
+    m_ctx.link.setStatus(req.error);
+    return;
+  }
+  if (!runMemoryRequest(m_ctx.tx, m_ctx.state, s.readCode, req.payloads)) return;
+  const auto cells = readCells(m_ctx.state.replyBuffer.data(), rowCount(str(r.count->maskText())));
+  for (int k = 0; k < kMemoryCells; ++k) r.grid->setCell(k, 0, q(cells[size_t(k)]));
+}
+
+void MemoryPanel::writeRow(int row) {
+  const MemoryRowSpec& s = memoryRows().at(size_t(row));
+  RowControls& r = m_rows.at(size_t(row));
+  std::vector<std::string> cells;
+  for (int k = 0; k < kMemoryCells; ++k) cells.push_back(str(r.grid->cell(k, 0)));
+  const MemoryRequest req =
+      writeRequest(s, str(r.count->maskText()), str(r.address->maskText()), cells);
+  if (!req.error.empty()) {
+    m_ctx.link.setStatus(req.error);
+    return;
+  }
+  // A failed first page leaves the second unsent.
+  (void)runMemoryRequest(m_ctx.tx, m_ctx.state, s.writeCode, req.payloads);
+}
+
+void MemoryPanel::stepRowCount(int row, int delta) {
+  MaskEdit* e = m_rows.at(size_t(row)).count;
+  if (auto t = stepCount(str(e->maskText()), delta)) e->setMaskText(q(*t));
+}
+
+void MemoryPanel::stepRowAddress(int row, int delta) {
+  MaskEdit* e = m_rows.at(size_t(row)).address;
+  e->setMaskText(q(stepAddress(memoryRows().at(size_t(row)), str(e->maskText()), delta)));
+}
+
+void MemoryPanel::rowCountChange(int row) {
+  MaskEdit* e = m_rows.at(size_t(row)).count;
+  if (auto t = limitCount(str(e->maskText()))) e->setMaskText(q(*t));
+}
+
+void MemoryPanel::meAdrDsChange() {
+  MaskEdit* e = m_rows[Clock].address;
+  if (auto t = limitClockAddress(str(e->maskText()))) e->setMaskText(q(*t));
+}
+
+}  // namespace fc

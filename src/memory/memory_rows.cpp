@@ -1,0 +1,164 @@
+#include "memory_rows.h"
+
+#include <cctype>
+
+#include "link/hex.h"
+
+namespace fc {
+
+const std::array<MemoryRowSpec, 4>& memoryRows() {
+  static const std::array<MemoryRowSpec, 4> kRows{{
+      {"24a", "sbR24a", "R 24", "meLen24a", "10", false, "sbLeg24a", "meAddr24a", "!AAAAAA;1;_",
+       "000000", "sbAddr24a", "btW24a", "sgData24a", 344, 368, 6, 7, AddressKind::Int24, 6,
+       0xFFFFFF, true},
+      {"Ds", "sbRds", "R Ds", "meLenDs", "09", true, "sbLegDs", "meAdrDs", "!AA;1;_", "08",
+       "sbAdrDs", "btWds", "sgDataDs", 392, 416, 8, 9, AddressKind::Byte, 2, 0x3F, false},
+      {"EE", "sbREE", "R Ee", "meLenEE", "10", true, "sbLengEE", "meAddrEE", "!AAA;1;_", "000",
+       "sbAddrEE", "btWEE", "sgDataEe", 440, 463, 4, 5, AddressKind::Word, 3, 0x3FF, false},
+      {"RAM", "sbRRG", "R Rg", "meLenRAM", "10", false, "sbLengRAM", "meAddrRAM", "!AAA;1;_",
+       "078", "sbAddrRAM", "btWreg", "sgDataRg", 488, 511, 2, 3, AddressKind::Word, 3, 0xFFF,
+       false},
+  }};
+  return kRows;
+}
+
+uint8_t rowCount(const std::string& countText) { return HexToByte(countText); }
+
+namespace {
+
+int32_t addressValue(const MemoryRowSpec& row, const std::string& t) {
+  switch (row.kind) {
+    case AddressKind::Int24: return Hex6ToInt(t);
+    case AddressKind::Byte: return HexToByte(t);
+    case AddressKind::Word: return Hex3ToInt(t);
+  }
+  return 0;
+}
+
+std::string addressBytes(AddressKind kind, int32_t v) {
+  switch (kind) {
+    case AddressKind::Int24: return Int24ToHex(v);
+    case AddressKind::Byte: return ByteToHex(uint8_t(v));
+    case AddressKind::Word: return WordToHex(v);
+  }
+  return {};
+}
+
+bool isHexPair(const std::string& s) {
+  return s.size() == 2 && std::isxdigit(static_cast<unsigned char>(s[0])) &&
+         std::isxdigit(static_cast<unsigned char>(s[1]));
+}
+
+std::string countError(int n) {
+  if (n == 0) return "Ош: n=0";
+  if (n > kMemoryCells) return "Ош: n>10";
+  return {};
+}
+
+std::string fixedHex(int32_t v, int digits) {
+  static const char* const kDigits = "0123456789ABCDEF";
+  std::string s(size_t(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, v >>= 4) s[size_t(i)] = kDigits[v & 0xF];
+  return s;
+}
+
+}  // namespace
+
+std::string addressPayload(const MemoryRowSpec& row, const std::string& addressText) {
+  // The clock address goes out as the byte it reads as, so a half-typed
+  // edit can never drop a digit and shift the payload.
+  return addressBytes(row.kind, addressValue(row, addressText));
+}
+
+MemoryRequest readRequest(const MemoryRowSpec& row, const std::string& countText,
+                          const std::string& addressText) {
+  MemoryRequest r;
+  const int n = rowCount(countText);
+  r.error = countError(n);
+  if (!r.error.empty()) return r;
+  r.payloads.push_back(ByteToHex(uint8_t(n)) + addressPayload(row, addressText));
+  return r;
+}
+
+MemoryRequest writeRequest(const MemoryRowSpec& row, const std::string& countText,
+                           const std::string& addressText, const std::vector<std::string>& cells) {
+  MemoryRequest r;
+  const int n = rowCount(countText);
+  r.error = countError(n);
+  if (!r.error.empty()) return r;
+  // Every byte written must be a whole cell: a blank or odd cell would move
+  // all later bytes to the wrong address.
+  for (int k = 0; k < n; ++k) {
+    if (size_t(k) >= cells.size() || !isHexPair(cells[size_t(k)])) {
+      r.error = "Ош: ячейка " + std::to_string(k);
+      return r;
+    }
+  }
+  auto data = [&](int from, int to) {
+    std::string s;
+    for (int k = from; k < to; ++k) s += cells[size_t(k)];
+    return s;
+  };
+  if (!row.pagedWrite) {
+    r.payloads.push_back(addressPayload(row, addressText) + data(0, n));
+    return r;
+  }
+  const int32_t a = addressValue(row, addressText) & 0xFFFFFF;  // the address on the wire
+  const int o = int(a % kFlashPage);
+  if (o + n - 1 >= kFlashPage) {
+    const int f = kFlashPage - o;
+    r.payloads.push_back(Int24ToHex(a) + data(0, f));
+    r.payloads.push_back(Int24ToHex(a + f) + data(f, n));
+  } else {
+    r.payloads.push_back(Int24ToHex(a) + data(0, n));
+  }
+  return r;
+}
+
+std::vector<std::string> readCells(const uint8_t* reply, int n) {
+  std::vector<std::string> cells(kMemoryCells, "  ");
+  for (int k = 0; k < n && k < kMemoryCells; ++k) cells[size_t(k)] = ByteToHex(reply[k]);
+  return cells;
+}
+
+bool runMemoryRequest(Transaction& tx, ConsoleState& state, uint8_t code,
+                      const std::vector<std::string>& payloads) {
+  for (const auto& p : payloads) {
+    state.currentCommand = code;
+    state.payload = p;
+    if (!tx.run()) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> stepCount(const std::string& countText, int delta) {
+  const int n = rowCount(countText);
+  if (delta > 0 && n < kMemoryCells) return ByteToHex(uint8_t(n + 1));
+  if (delta < 0 && n > 1) return ByteToHex(uint8_t(n - 1));
+  return std::nullopt;
+}
+
+std::string stepAddress(const MemoryRowSpec& row, const std::string& addressText, int delta) {
+  const int32_t v = addressValue(row, addressText);
+  int32_t next;
+  if (delta > 0) {
+    // A text with a non-digit reads negative; up starts it again at 0.
+    next = (v >= row.addressMax || v < 0) ? 0 : v + 1;
+  } else {
+    next = v <= 0 ? row.addressMax : v - 1;
+  }
+  if (row.kind == AddressKind::Byte) return ByteToHex(uint8_t(next));
+  return fixedHex(next, row.addressDigits);
+}
+
+std::optional<std::string> limitCount(const std::string& countText) {
+  if (rowCount(countText) > kMemoryCells) return std::string("10");
+  return std::nullopt;
+}
+
+std::optional<std::string> limitClockAddress(const std::string& addressText) {
+  if (HexToByte(addressText) > 0x3F) return std::string("3F");
+  return std::nullopt;
+}
+
+}  // namespace fc

@@ -1,0 +1,25 @@
+#pragma once
+// Decoding of one 8-byte event record into the text line of the event memo.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace fc {
+
+using EventRecord = std::array<uint8_t, 8>;
+
+constexpr int kEventRecordSize = 8;
+constexpr int kEventNameLength = 12;   // code points, trailing blanks included
+constexpr uint8_t kLastNamedEvent = 0x32;
+constexpr uint8_t kPowerEvent = 0x11;
+
+// The 12-character name the record's code (and, for power events, byte 1) chooses.
+std::string eventName(uint8_t code, uint8_t detail1);
+// "д", "г", "л", "т", "р", or "-" for codes without a name.
+std::string eventSourceLetter(uint8_t code);
+// Tens digit of the two-digit year; the record keeps only the last digit.
+int yearTensOf(int year);
+// The whole line; address is the record's flash address.
+std::string eventLine(const EventRecord& record, uint32_t address, int yearTens);
+
+}  // namespace fc

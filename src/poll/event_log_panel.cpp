@@ -1,0 +1,112 @@
+#include "event_log_panel.h"
+
+#include <QFont>
+#include <QTimer>
+
+#include "link/hex.h"
+#include "window/make.h"
+
+namespace fc {
+
+namespace {
+
+// Below the table area's start at y 200 the left part belongs to the device tables.
+constexpr int kMemoX = 440, kMemoY = 48, kMemoW = 377, kMemoH = 150;
+constexpr int kRowX = 664, kRow1Y = 204, kRow2Y = 229;
+
+QFont eventMemoFont() {
+  QFont f("DejaVu Sans Mono");
+  f.setStyleHint(QFont::Monospace);
+  f.setFixedPitch(true);
+  f.setPixelSize(11);
+  return f;
+}
+
+}  // namespace
+
+EventLogPanel::EventLogPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
+  QWidget* f = ctx.form;
+  m_mmSob = makeControl<Memo>(f, "mmSob", kMemoX, kMemoY, kMemoW, kMemoH);
+  m_mmSob->setReadOnly(true);
+  m_mmSob->setFont(eventMemoFont());
+  m_mmSob->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_mmSob->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_mmSob->setLines({QString::fromUtf8("События")});
+
+  m_sbKsob = makeSpeedButton(f, "sbKsob", "Kол Соб", "", kRowX, kRow1Y, 52);
+  m_edKsob = makeEdit(f, "edKsob", "", kRowX + 54, kRow1Y, 40);
+  m_edKsob->setReadOnly(true);
+  m_edKsob->setMaxLength(5);
+  m_sbClrSob = makeSpeedButton(f, "sbClrSob", "Стир соб", "", kRowX + 98, kRow1Y, 58);
+  m_sbBegSob = makeSpeedButton(f, "sbBegSob", "НачСоб", "", kRowX, kRow2Y, 52);
+  m_meBegSob = makeMaskEdit(f, "meBegSob", "!AAAAAA;1;_", "000020", true, kRowX + 54, kRow2Y, 52);
+  m_meBegSob->setToolTip(QString::fromUtf8("2-й клик - запись"));
+
+  // The pointer note may already stand beside the clock row of the memory windows.
+  if (!f->findChild<QLabel*>("Label3")) {
+    auto* l = makeControl<QLabel>(f, "Label3", kRowX, kRow2Y + 25, 158, 16);
+    l->setText(QString::fromUtf8("Tabl-8, Beg-0b, End-0e"));
+  }
+
+  connect(m_sbKsob, &QToolButton::clicked, this, [this] { sbKsobClick(); });
+  connect(m_sbClrSob, &QToolButton::clicked, this, [this] { sbClrSobClick(); });
+  connect(m_sbBegSob, &QToolButton::clicked, this, [this] { sbBegSobClick(); });
+  connect(m_meBegSob, &MaskEdit::doubleClicked, this, [this] { meBegSobDblClick(); });
+}
+
+EventReadResult EventLogPanel::EventRead() {
+  EventReadHooks hooks;
+  hooks.showLines = [this](const std::vector<std::string>& lines) {
+    // One append per chunk: the memo scrolls and updates once, not sixteen times.
+    QString text;
+    for (const std::string& l : lines) {
+      if (!text.isEmpty()) text += QChar('\n');
+      text += QString::fromUtf8(l);
+    }
+    m_mmSob->addLine(text);
+  };
+  hooks.pump = [] { processMessages(); };
+  hooks.pollTimer = [this](bool on) {
+    if (on)
+      m_ctx.tiOpros->start();
+    else
+      m_ctx.tiOpros->stop();
+  };
+  hooks.yearTens = [this] { return yearTensOf(m_ctx.now().date().year()); };
+  const EventReadResult r = eventRead(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
+  if (r.outcome == EventReadOutcome::Done) m_edKsob->setText("0");
+  return r;
+}
+
+void EventLogPanel::sbKsobClick() {
+  const std::string text = eventCountText(m_ctx.state, m_ctx.link, m_ctx.tx);
+  if (!text.empty()) m_edKsob->setText(QString::fromStdString(text));
+}
+
+void EventLogPanel::sbClrSobClick() {
+  m_ctx.state.currentCommand = 8;
+  m_ctx.state.payload = tablePayload();
+  if (!m_ctx.exchange()) return;
+  uint8_t tabl[3];
+  std::copy_n(m_ctx.state.replyBuffer.begin(), 3, tabl);
+  m_ctx.state.currentCommand = 9;
+  m_ctx.state.payload = eraseWritePayload(tabl);
+  if (!m_ctx.exchange()) return;
+  m_edKsob->setText("0");
+}
+
+void EventLogPanel::sbBegSobClick() {
+  m_ctx.state.currentCommand = 8;
+  m_ctx.state.payload = tableStartReadPayload();
+  if (!m_ctx.exchange()) return;
+  const auto& b = m_ctx.state.replyBuffer;
+  m_meBegSob->setMaskText(QString::fromStdString(ByteToHex(b[2]) + ByteToHex(b[1]) + ByteToHex(b[0])));
+}
+
+void EventLogPanel::meBegSobDblClick() {
+  m_ctx.state.currentCommand = 9;
+  m_ctx.state.payload = tableStartWritePayload(Hex6ToInt(m_meBegSob->maskText().toStdString()));
+  (void)m_ctx.exchange();
+}
+
+}  // namespace fc

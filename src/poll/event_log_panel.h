@@ -1,0 +1,38 @@
+#pragma once
+// The event log area: the memo of decoded events, the count, erase and
+// table-start buttons, and EventRead, the step the controller poll runs.
+#include <QLabel>
+#include <QObject>
+
+#include "event_read.h"
+#include "window/panel_context.h"
+#include "window/widgets.h"
+
+namespace fc {
+
+class EventLogPanel : public QObject {
+  Q_OBJECT
+ public:
+  explicit EventLogPanel(PanelContext& ctx);
+
+  // Fetches, shows and acknowledges the new records; switches tiOpros off
+  // while it runs and on again at its end.
+  EventReadResult EventRead();
+  void sbKsobClick();
+  void sbClrSobClick();
+  void sbBegSobClick();
+  void meBegSobDblClick();
+
+  Memo* mmSob() const { return m_mmSob; }
+
+ private:
+  PanelContext& m_ctx;
+  Memo* m_mmSob;
+  SpeedButton* m_sbKsob;
+  Edit* m_edKsob;
+  SpeedButton* m_sbClrSob;
+  SpeedButton* m_sbBegSob;
+  MaskEdit* m_meBegSob;
+};
+
+}  // namespace fc

@@ -1,0 +1,173 @@
+#include "event_read.h"
+
+#include <algorithm>
+
+#include "link/hex.h"
+
+namespace fc {
+
+const char* const kPointerErrorText = "Ошибка указателей";
+
+namespace {
+
+int32_t pointerAt(const uint8_t* b) { return int32_t(b[0]) | int32_t(b[1]) << 8 | int32_t(b[2]) << 16; }
+
+bool fitsOneRecord(int64_t pos, int32_t memoryTop) { return pos >= 0 && pos + kEventRecordSize <= memoryTop; }
+
+}  // namespace
+
+EventPointers decodeEventPointers(const uint8_t* b) {
+  EventPointers p;
+  p.tabl = pointerAt(b) & kPointerMask;
+  p.beg = pointerAt(b + 3) & kPointerMask;
+  p.end = pointerAt(b + 6) & kPointerMask;
+  p.wrapped = (b[8] & kWrapFlag) != 0;
+  return p;
+}
+
+EventReadPlan planEventRead(const EventPointers& p, int32_t memoryTop) {
+  EventReadPlan plan;
+  const int64_t top = memoryTop;
+  if (p.wrapped) {
+    plan.count = (top - p.tabl) / kEventRecordSize;
+    plan.start = p.end;
+  } else if (p.end >= p.beg) {
+    plan.count = (int64_t(p.end) - p.beg) / kEventRecordSize;
+    plan.start = p.beg;
+  } else {
+    plan.count = (int64_t(p.end) - p.tabl + top - p.beg) / kEventRecordSize;
+    plan.start = p.beg;
+  }
+  // A chunk address beyond 24 bits cannot be asked for, and a table that
+  // leaves no whole record below the top would make the loop stand still.
+  const bool flashFits = memoryTop > 0 && memoryTop <= kFlashAddressLimit;
+  if (plan.count < 0 || !flashFits || !fitsOneRecord(p.tabl, memoryTop) ||
+      (plan.count > 0 && !fitsOneRecord(plan.start, memoryTop))) {
+    plan.consistent = false;
+    plan.count = 0;
+  }
+  return plan;
+}
+
+int chunkRecords(int32_t pos, int64_t remaining, int32_t memoryTop) {
+  int64_t n = std::min<int64_t>(remaining, kRecordsPerChunk);
+  const int64_t below = (int64_t(memoryTop) - pos) / kEventRecordSize;
+  n = std::min(n, std::max<int64_t>(below, 0));
+  return int(std::max<int64_t>(n, 0));
+}
+
+int32_t nextChunkPosition(int32_t pos, int records, int32_t tabl, int32_t memoryTop) {
+  const int64_t next = int64_t(pos) + int64_t(records) * kEventRecordSize;
+  // A tail shorter than one record is no slot: the ring goes on at Tabl.
+  return fitsOneRecord(next, memoryTop) ? int32_t(next) : tabl;
+}
+
+std::string memorySizePayload() { return "01" + WordToHex(kEepromFlashChips); }
+std::string eventPointersPayload() { return "09" + ByteToHex(kClockTabl); }
+std::string eventChunkPayload(int records, int32_t pos) {
+  return ByteToHex(uint8_t(records * kEventRecordSize)) + Int24ToHex(pos);
+}
+std::string markReadPayload(int32_t end) { return ByteToHex(kClockBeg) + Int24ToHex(end & kPointerMask); }
+std::string eventCountPayload() { return "06" + ByteToHex(kClockBeg); }
+std::string tablePayload() { return "03" + ByteToHex(kClockTabl); }
+std::string eraseWritePayload(const uint8_t* t) {
+  const std::string tabl = ByteToHex(t[0]) + ByteToHex(t[1]) + ByteToHex(t[2]);
+  return ByteToHex(kClockBeg) + tabl + tabl;
+}
+std::string tableStartReadPayload() { return "03" + WordToHex(kClockTabl); }
+std::string tableStartWritePayload(int32_t tabl) { return ByteToHex(kClockTabl) + Int24ToHex(tabl); }
+
+EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
+                          const EventReadHooks& hooks) {
+  EventReadResult result;
+  auto exchange = [&](uint8_t command, std::string payload) {
+    state.currentCommand = command;
+    state.payload = std::move(payload);
+    return tx.run();
+  };
+
+  if (!exchange(4, memorySizePayload())) return result;
+  state.eventMemoryTop = int32_t(state.replyBuffer[0]) << 17;
+  const int32_t top = state.eventMemoryTop;
+
+  if (!exchange(8, eventPointersPayload())) return result;
+  const EventPointers p = decodeEventPointers(state.replyBuffer.data());
+  const EventReadPlan plan = planEventRead(p, top);
+  if (!plan.consistent) {
+    link.setStatus(kPointerErrorText);
+    result.outcome = EventReadOutcome::BadPointers;
+    return result;
+  }
+  result.count = plan.count;
+  if (plan.count == 0) {
+    result.outcome = EventReadOutcome::NothingNew;
+    return result;
+  }
+
+  hooks.pollTimer(false);
+  int32_t pos = plan.start;
+  std::vector<std::string> lines;
+  lines.reserve(kRecordsPerChunk);
+  while (result.shown < plan.count) {
+    const int n = chunkRecords(pos, plan.count - result.shown, top);
+    // The plan and the wrap to Tabl guarantee a whole record here; never spin on nothing.
+    if (n <= 0) {
+      link.setStatus(kPointerErrorText);
+      hooks.pollTimer(true);
+      result.outcome = EventReadOutcome::BadPointers;
+      return result;
+    }
+    if (!exchange(6, eventChunkPayload(n, pos))) {
+      // Beg stays where it was: the same records come again at a later tick.
+      hooks.pollTimer(true);
+      result.outcome = EventReadOutcome::ChunkFailed;
+      return result;
+    }
+    const int yearTens = hooks.yearTens();
+    lines.clear();
+    for (int i = 0; i < n; ++i) {
+      EventRecord r;
+      std::copy_n(state.replyBuffer.begin() + i * kEventRecordSize, kEventRecordSize, r.begin());
+      lines.push_back(eventLine(r, uint32_t(pos + i * kEventRecordSize), yearTens));
+    }
+    hooks.showLines(lines);
+    result.shown += n;
+    pos = nextChunkPosition(pos, n, p.tabl, top);
+    hooks.pump();
+  }
+
+  // Acknowledged only now that every record is on screen; a lost write
+  // shows the same records again, never loses one.
+  (void)exchange(9, markReadPayload(p.end));
+  hooks.pollTimer(true);
+  result.outcome = EventReadOutcome::Done;
+  return result;
+}
+
+std::string eventCountText(ConsoleState& state, LinkState& link, Transaction& tx) {
+  state.currentCommand = 8;
+  state.payload = eventCountPayload();
+  if (!tx.run()) return {};
+  const uint8_t* b = state.replyBuffer.data();
+  EventPointers p;
+  p.beg = pointerAt(b) & kPointerMask;
+  p.end = pointerAt(b + 3) & kPointerMask;
+  const bool wrapped = (b[5] & kWrapFlag) != 0;
+  int64_t count = (int64_t(p.end) - p.beg) / kEventRecordSize;
+  if (p.end < p.beg) {
+    // The unread part runs over the top of the flash and on from Tabl.
+    state.currentCommand = 8;
+    state.payload = tablePayload();
+    if (!tx.run()) return {};
+    p.tabl = pointerAt(state.replyBuffer.data()) & kPointerMask;
+    const EventReadPlan plan = planEventRead(p, state.eventMemoryTop);
+    if (!plan.consistent) {
+      link.setStatus(kPointerErrorText);
+      return {};
+    }
+    count = plan.count;
+  }
+  return std::to_string(count) + (wrapped ? "п" : "");
+}
+
+}  // namespace fc

@@ -1,0 +1,97 @@
+#pragma once
+// Reading the controller's event ring: the pointers in the clock chip, the
+// arithmetic of what is unread, and the chunked read that shows and then
+// acknowledges the new records. No window code here: the caller gives the
+// hooks that show a line, let the window breathe and switch the poll timer.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "event_line.h"
+#include "link/console_state.h"
+#include "link/link_state.h"
+#include "link/transaction.h"
+
+namespace fc {
+
+// Clock-chip addresses of the three pointers, three bytes each, low byte first.
+constexpr uint8_t kClockTabl = 0x08;
+constexpr uint8_t kClockBeg = 0x0B;
+constexpr uint8_t kClockEnd = 0x0E;
+constexpr uint16_t kEepromFlashChips = 0x00FF;
+constexpr int32_t kFlashChipBytes = 0x20000;
+constexpr int32_t kPointerMask = 0x3FFFF;   // flash addresses carry 18 bits
+constexpr uint8_t kWrapFlag = 0x20;         // in the top byte of End
+constexpr int32_t kFlashAddressLimit = 0x1000000;  // 24-bit addresses on the wire
+constexpr int kRecordsPerChunk = 16;
+
+extern const char* const kPointerErrorText;  // status when the pointers cannot be read safely
+
+struct EventPointers {
+  int32_t tabl = 0;
+  int32_t beg = 0;
+  int32_t end = 0;
+  bool wrapped = false;
+};
+
+// Nine clock-chip bytes from 0x08: Tabl, Beg, End, each masked to 18 bits.
+EventPointers decodeEventPointers(const uint8_t* nine);
+
+// What one read has to fetch. consistent == false: the pointers contradict
+// each other or the flash size; nothing may be read or acknowledged.
+struct EventReadPlan {
+  bool consistent = true;
+  int64_t count = 0;    // records to fetch
+  int32_t start = 0;    // flash address of the first one
+};
+EventReadPlan planEventRead(const EventPointers& p, int32_t memoryTop);
+
+// Records in the chunk at pos: at most 16, never past the top of the flash.
+// 0 only when not one whole record fits below the top.
+int chunkRecords(int32_t pos, int64_t remaining, int32_t memoryTop);
+// Where the next chunk starts: on, or back to Tabl when no whole record is left below the top.
+int32_t nextChunkPosition(int32_t pos, int records, int32_t tabl, int32_t memoryTop);
+
+// Request payloads.
+std::string memorySizePayload();                 // 1 EEPROM byte at 0x00FF
+std::string eventPointersPayload();              // 9 clock bytes from 0x08
+std::string eventChunkPayload(int records, int32_t pos);  // 8n flash bytes from pos
+std::string markReadPayload(int32_t end);        // Beg := End
+std::string eventCountPayload();                 // Beg and End
+std::string tablePayload();                      // Tabl alone (3 bytes from 0x08)
+std::string eraseWritePayload(const uint8_t* tablBytes);  // Beg and End := Tabl, byte for byte
+std::string tableStartReadPayload();             // "03" 08 00
+std::string tableStartWritePayload(int32_t tabl);
+
+struct EventReadHooks {
+  // The lines of one chunk, in order; one call per chunk lets the memo take them in one step.
+  std::function<void(const std::vector<std::string>& lines)> showLines;
+  std::function<void()> pump;                  // pending window messages, between chunks
+  std::function<void(bool enabled)> pollTimer; // tiOpros off during the loop, on at its end
+  std::function<int()> yearTens;               // the PC clock's, at the time of decoding
+};
+
+enum class EventReadOutcome {
+  LinkFailed,    // memory size or pointer read failed; nothing shown
+  NothingNew,    // count 0
+  BadPointers,   // inconsistent pointers; nothing read or marked
+  ChunkFailed,   // some lines shown, nothing marked read
+  Done,          // every record shown, mark-read sent
+};
+
+struct EventReadResult {
+  EventReadOutcome outcome = EventReadOutcome::LinkFailed;
+  int64_t count = 0;  // records the pointers offered
+  int64_t shown = 0;  // lines appended
+};
+
+EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
+                          const EventReadHooks& hooks);
+
+// The count button: Beg and End, and for a table whose unread part wraps
+// the top also Tabl, so the count shown is the one a read would fetch.
+// Empty when an exchange failed or the pointers are inconsistent.
+std::string eventCountText(ConsoleState& state, LinkState& link, Transaction& tx);
+
+}  // namespace fc

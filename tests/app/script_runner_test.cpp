@@ -1,0 +1,236 @@
+// The script runner in-process, on a window with a few controls of the test's
+// own: a fixed-row grid with an editor mask, edits, memos, a file and a message
+// button, and a timer.
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/script_runner.h"
+#include "window/colours.h"
+#include "window/form/form.h"
+#include "window/key_filter.h"
+#include "window/string_grid.h"
+#include "window/widgets.h"
+
+namespace fc {
+namespace {
+
+std::vector<std::string> std8(const QStringList& l) {
+  std::vector<std::string> v;
+  for (const QString& s : l) v.push_back(s.toStdString());
+  return v;
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    runner = std::make_unique<ScriptRunner>(dir.filePath("t.fcs"));
+    runner->setSinks([this](const QString& l) { out << l; }, [this](const QString& l) { err << l; });
+    FormOptions fo;
+    fo.ui = runner->uiServices();
+    form = std::make_unique<Form1>(std::move(fo));
+    QWidget* f = form.get();
+
+    grid = new StringGrid(3, 3, 1, f);
+    grid->setObjectName("sgTest");
+    grid->setGeometry(700, 600, 60, 60);
+    grid->setEditable(true);
+    grid->setEditorMask("!AA;1;_");
+    grid->setKeyFilter([](int, int, QChar c) { return hexKeyFilter(c); });
+    grid->setCellColour([](int c, int r) -> std::optional<QColor> {
+      if (c == 1 && r == 2) return clRed;
+      return std::nullopt;
+    });
+    for (int c = 0; c < 3; ++c) grid->setCell(c, 0, QString("h%1").arg(c));
+    grid->setCell(1, 2, "AB");
+    QObject::connect(grid, &StringGrid::cellDoubleClicked2, [this](int c, int r) { dbl << QPoint(c, r); });
+    QObject::connect(grid, &StringGrid::cellEdited, [this](int c, int r) { edited << QPoint(c, r); });
+
+    edTest = new Edit(f);
+    edTest->setObjectName("edTest");
+    edTest->setGeometry(770, 600, 60, 20);
+    QObject::connect(edTest, &Edit::doubleClicked, [this] { ++edDbl; });
+
+    auto* edHidden = new Edit(f);
+    edHidden->setObjectName("edHidden");
+    edHidden->hide();
+    QObject::connect(edHidden, &Edit::doubleClicked, [this] { ++edDbl; });
+
+    auto* edHex = new Edit(f);
+    edHex->setObjectName("edHex");
+    edHex->setGeometry(770, 625, 60, 20);
+    installCharFilter(edHex, hexKeyFilter);
+
+    auto* mm = new Memo(f);
+    mm->setObjectName("mmTest");
+    mm->setGeometry(840, 600, 100, 50);
+    mm->setLines({"first", "second line"});
+    QObject::connect(mm, &Memo::doubleClicked, [this] { ++mmDbl; });
+    (new Memo(f))->setObjectName("mmEmpty");
+
+    auto* btMsg = new QPushButton("m", f);
+    btMsg->setObjectName("btMsg");
+    QObject::connect(btMsg, &QPushButton::clicked, [this] {
+      form->context().ui.message(form.get(), QString::fromUtf8("Неверное число: x1"));
+    });
+    auto* btFile = new QPushButton("f", f);
+    btFile->setObjectName("btFile");
+    QObject::connect(btFile, &QPushButton::clicked,
+                     [this] { edTest->setText(form->context().ui.openFileName(form.get(), "*.txt")); });
+
+    auto* timer = new QTimer(f);
+    timer->setSingleShot(true);
+    timer->setInterval(400);
+    QObject::connect(timer, &QTimer::timeout, [this] { edTest->setText("ticked"); });
+    auto* btTimer = new QPushButton("t", f);
+    btTimer->setObjectName("btTimer");
+    QObject::connect(btTimer, &QPushButton::clicked, timer, qOverload<>(&QTimer::start));
+
+    auto* pnHidden = new QWidget(f);
+    pnHidden->hide();
+    (new Edit(pnHidden))->setObjectName("edInner");
+  }
+
+  int run(const QString& script) {
+    QFile file(dir.filePath("t.fcs"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script.toUtf8());
+    file.close();
+    return runner->run(*form);
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<ScriptRunner> runner;
+  std::unique_ptr<Form1> form;
+  StringGrid* grid = nullptr;
+  Edit* edTest = nullptr;
+  QStringList out, err;
+  QList<QPoint> dbl, edited;
+  int edDbl = 0, mmDbl = 0;
+};
+
+TEST_F(ScriptRunnerTest, PrintsGridRowsCellsAndDrawnColours) {
+  EXPECT_EQ(run("print sgTest\n"
+                "print sgTest 1 2\n"
+                "print sgTest.color 0 0\n"
+                "print sgTest.color 1 2\n"
+                "print sgTest.color 0 2\n"
+                "expect sgTest 1 2 AB\n"
+                "expect sgTest.color 1 2 clRed\n"),
+            0)
+      << err.join('\n').toStdString();
+  EXPECT_EQ(std8(out), std8({"sgTest[0]: h0|h1|h2", "sgTest[1]: ||", "sgTest[2]: |AB|",
+                             "sgTest: AB", "sgTest.color: clBtnFace", "sgTest.color: clRed",
+                             "sgTest.color: clWindow"}));
+}
+
+TEST_F(ScriptRunnerTest, PrintsMemoLinesAndVisibilityWithinTheForm) {
+  EXPECT_EQ(run("print mmTest\n"
+                "print mmEmpty\n"
+                "expect mmTest 0 1 \"second line\"\n"
+                "expect mmTest 0 7 \"\"\n"
+                "expect mmEmpty \"\"\n"
+                "print edInner.visible\n"
+                "print edTest.visible\n"
+                "print edTest.color\n"
+                "print btMsg.color\n"),
+            0)
+      << err.join('\n').toStdString();
+  EXPECT_EQ(std8(out), std8({"mmTest[0]: first", "mmTest[1]: second line", "edInner.visible: false",
+                             "edTest.visible: true", "edTest.color: clWindow",
+                             "btMsg.color: clBtnFace"}));
+}
+
+TEST_F(ScriptRunnerTest, ScriptErrorsOfGridsAndMemos) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"expect sgTest x\n", "t.fcs:1: sgTest shows 3 lines; give COL ROW"},
+      {"expect mmTest x\n", "t.fcs:1: mmTest shows 2 lines; give COL ROW"},
+      {"cell sgTest 0 0 12\n", "t.fcs:1: row 0 of sgTest is fixed"},
+      {"cell sgStatData 0 0 12\n", "t.fcs:1: sgStatData cannot be edited"},
+      {"cell sgTest 3 1 12\n", "t.fcs:1: sgTest has no cell 3 1"},
+      {"cell edTest 0 1 12\n", "t.fcs:1: edTest is not a grid"},
+      {"cell sgTest x 1 12\n", "t.fcs:1: COL must be a number, not \"x\""},
+      {"cell sgTest 0 -1 12\n", "t.fcs:1: ROW must be a number, not \"-1\""},
+      {"dblclick sgTest\n", "t.fcs:1: dblclick sgTest needs COL ROW"},
+      {"dblclick sgTest 1\n", "t.fcs:1: usage: dblclick NAME [COL ROW]"},
+      {"dblclick btMsg\n", "t.fcs:1: cannot double-click btMsg: not an edit, mask edit or memo"},
+      {"click edTest\n",
+       "t.fcs:1: cannot click edTest: not a button, static text, label or spin-button half"},
+      {"print mmTest 1 0\n", "t.fcs:1: a memo has only column 0"},
+      {"print edTest 0 0\n", "t.fcs:1: COL ROW only go with a grid or a memo"},
+      {"print edTest.caption\n", "t.fcs:1: edTest has no caption"},
+      {"print tiOpros\n", "t.fcs:1: tiOpros shows no text"},
+      {"click spAddrK.left\n", "t.fcs:1: unknown control spAddrK.left"},
+  };
+  for (const Case& c : cases) {
+    err.clear();
+    out.clear();
+    EXPECT_EQ(run(c.script), 2) << c.script;
+    ASSERT_EQ(err.size(), 1) << c.script;
+    EXPECT_TRUE(err[0].endsWith(QString::fromUtf8(c.error))) << err[0].toStdString();
+  }
+  EXPECT_TRUE(edited.isEmpty());
+}
+
+TEST_F(ScriptRunnerTest, CellEditsAsTheInPlaceEditorWould) {
+  EXPECT_EQ(run("cell sgTest 2 1 5\ncell sgTest 0 2 \"\"\nexpect sgTest 2 1 \"5 \"\n"), 0)
+      << err.join('\n').toStdString() << out.join('\n').toStdString();
+  EXPECT_EQ(grid->cell(2, 1), "5 ");
+  EXPECT_EQ(grid->cell(0, 2), "  ");
+  EXPECT_EQ(edited, (QList<QPoint>{{2, 1}, {0, 2}}));
+}
+
+TEST_F(ScriptRunnerTest, DoubleClicksReachEditsMemosAndGridCells) {
+  EXPECT_EQ(run("dblclick sgTest 1 2\ndblclick edTest\ndblclick mmTest\ndblclick edHidden\n"), 0);
+  EXPECT_EQ(dbl, (QList<QPoint>{{1, 2}}));
+  EXPECT_EQ(edDbl, 1);  // the hidden edit got nothing
+  EXPECT_EQ(mmDbl, 1);
+  EXPECT_EQ(std8(err), std8({dir.filePath("t.fcs") + ":4: note: edHidden is hidden; nothing happens"}));
+}
+
+TEST_F(ScriptRunnerTest, MessageBoxesArePrintedAndTheHandlerGoesOn) {
+  EXPECT_EQ(run("click btMsg\nprint lbIP\n"), 0);
+  EXPECT_EQ(std8(out), std8({"message: Неверное число: x1", "lbIP: IP"}));
+}
+
+TEST_F(ScriptRunnerTest, FileAnswersTheNextDialogOnly) {
+  EXPECT_EQ(run("file /x/keys.txt\n"
+                "click btFile\n"
+                "expect edTest /x/keys.txt\n"
+                "click btFile\n"
+                "expect edTest \"\"\n"
+                "file /y.txt\n"
+                "file \"\"\n"
+                "set edTest z\n"
+                "click btFile\n"
+                "expect edTest \"\"\n"),
+            0)
+      << out.join('\n').toStdString();
+}
+
+TEST_F(ScriptRunnerTest, WaitLetsTimersTick) {
+  EXPECT_EQ(run("click btTimer\nexpect edTest \"\"\nwait 700\nexpect edTest ticked\n"), 0)
+      << out.join('\n').toStdString();
+}
+
+TEST_F(ScriptRunnerTest, TypeGoesThroughKeyFiltersAndTheGridEditor) {
+  EXPECT_EQ(run("type edHex 1g2a\n"
+                "expect edHex 12A\n"
+                "dblclick sgTest 0 1\n"
+                "type sgTest xa\n"
+                "key Return\n"
+                "expect sgTest 0 1 \"A \"\n"),
+            0)
+      << out.join('\n').toStdString() << err.join('\n').toStdString();
+  EXPECT_EQ(edited, (QList<QPoint>{{0, 1}}));
+}
+
+}  // namespace
+}  // namespace fc

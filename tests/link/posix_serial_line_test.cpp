@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <thread>
+
+#include "link/serial_line.h"
+#include "link/transaction.h"
+
+namespace fc {
+namespace {
+
+// A pty pair: the line under test opens the slave, the test plays the far end on the master.
+class Pty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    slavePath = ::ptsname(master);
+    // Raw on the master side too, so bytes cross unchanged.
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(master, &tio), 0);
+    ::cfmakeraw(&tio);
+    ASSERT_EQ(::tcsetattr(master, TCSANOW, &tio), 0);
+  }
+  void TearDown() override {
+    if (master >= 0) ::close(master);
+  }
+
+  std::optional<uint8_t> masterRead(int timeoutMs) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return std::nullopt;
+    uint8_t b = 0;
+    if (::read(master, &b, 1) != 1) return std::nullopt;
+    return b;
+  }
+
+  static double threadCpuMs() {
+    rusage ru{};
+    ::getrusage(RUSAGE_THREAD, &ru);
+    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
+  }
+
+  int master = -1;
+  std::string slavePath;
+  PosixSerialLine line;
+};
+
+TEST_F(Pty, BytesCrossBothWays) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(19200, Parity::Mark));
+  for (uint8_t b : {0x00, 0x0A, 0x0D, 0x11, 0x13, 0x7F, 0xFF}) {  // bytes a cooked tty would eat
+    ASSERT_TRUE(line.writeByte(b));
+    EXPECT_EQ(masterRead(1000), b);
+    ASSERT_EQ(::write(master, &b, 1), 1);
+    EXPECT_EQ(line.readByte(1000), b);
+  }
+  EXPECT_TRUE(line.drain());
+}
+
+TEST_F(Pty, ParitySettingsApplied) {
+  ASSERT_TRUE(line.open(slavePath));
+  termios tio{};
+  for (int speed : {9600, 19200, 38400, 57600, 115200}) {
+    ASSERT_TRUE(line.configure(speed, Parity::Mark)) << speed;
+    ASSERT_EQ(::tcgetattr(line.fd(), &tio), 0);
+    EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(tio.c_cflag & CSTOPB, 0u);
+    EXPECT_EQ(tio.c_lflag & ICANON, 0u);
+    EXPECT_EQ(tio.c_lflag & ECHO, 0u);
+  }
+  ASSERT_TRUE(line.setParity(Parity::Space));
+  ASSERT_EQ(::tcgetattr(line.fd(), &tio), 0);
+  EXPECT_EQ(tio.c_cflag & PARODD, 0u);
+  ASSERT_TRUE(line.setParity(Parity::Mark));
+  ASSERT_EQ(::tcgetattr(line.fd(), &tio), 0);
+  EXPECT_NE(tio.c_cflag & PARODD, 0u);
+  // A pty keeps the parity kind but drops PARENB itself: it has no parity bit.
+  EXPECT_NE(tio.c_cflag & CMSPAR, 0u);
+  EXPECT_EQ(cfgetospeed(&tio), B115200);
+}
+
+TEST_F(Pty, QueuedBytesSurviveParityChange) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  ASSERT_TRUE(line.writeByte(0x10));
+  ASSERT_TRUE(line.setParity(Parity::Space));
+  ASSERT_TRUE(line.writeByte(0x05));
+  EXPECT_EQ(masterRead(1000), 0x10);
+  EXPECT_EQ(masterRead(1000), 0x05);
+}
+
+TEST_F(Pty, UnknownSpeedIsRefused) {
+  ASSERT_TRUE(line.open(slavePath));
+  EXPECT_FALSE(line.configure(12345, Parity::Mark));
+  EXPECT_FALSE(line.configure(0, Parity::Mark));
+  EXPECT_TRUE(line.configure(9600, Parity::Mark));
+}
+
+TEST_F(Pty, ReadTimesOutWithoutByte) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  EXPECT_EQ(line.readByte(30), std::nullopt);
+  EXPECT_EQ(line.readByte(0), std::nullopt);
+}
+
+TEST_F(Pty, ReadWaitsForALateByte) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  // The far end answers only after it has seen our byte, so the read has to wait for it.
+  std::thread far([this] {
+    if (const auto b = masterRead(5000)) {
+      const uint8_t reply = static_cast<uint8_t>(*b + 1);
+      (void)!::write(master, &reply, 1);
+    }
+  });
+  ASSERT_TRUE(line.writeByte(0x41));
+  EXPECT_EQ(line.readByte(5000), 0x42);
+  far.join();
+}
+
+TEST_F(Pty, TransactionOverPty) {
+  ASSERT_TRUE(line.open(slavePath));
+  // A controller without echo: answers a status request once it is complete.
+  std::thread far([this] {
+    std::vector<uint8_t> req;
+    while (req.size() < 5) {
+      const auto b = masterRead(5000);
+      if (!b) return;
+      req.push_back(*b);
+    }
+    const uint8_t reply[] = {0x42, 0x42};
+    (void)!::write(master, reply, 2);
+  });
+  ConsoleState state;
+  LinkState link;
+  link.portChoice = "1";
+  link.open = true;
+  link.addressText = "10";
+  link.speedText = "19200";
+  link.serial = &line;
+  Transaction tx(state, link);
+  state.currentCommand = 33;
+  state.payload = "05";
+  EXPECT_TRUE(tx.run());
+  EXPECT_EQ(link.status, "O.Key");
+  EXPECT_EQ(state.replyBuffer[0], 0x42);
+  far.join();
+}
+
+TEST_F(Pty, PurgeDropsWaitingInput) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  const uint8_t junk[] = {1, 2, 3};
+  ASSERT_EQ(::write(master, junk, 3), 3);
+  ASSERT_EQ(line.readByte(1000), 1);  // input has surely arrived
+  line.purge();
+  EXPECT_EQ(line.readByte(20), std::nullopt);
+}
+
+TEST_F(Pty, FarEndClosedReadsAsNoByteWithoutSpinning) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  ::close(master);
+  master = -1;
+  // A spinning read would burn about the whole second of CPU.
+  const double before = threadCpuMs();
+  EXPECT_EQ(line.readByte(1000), std::nullopt);
+  EXPECT_EQ(line.readByte(1000), std::nullopt);
+  EXPECT_LT(threadCpuMs() - before, 200.0);
+}
+
+TEST_F(Pty, OpenIsExclusive) {
+  ASSERT_TRUE(line.open(slavePath));
+  PosixSerialLine second;
+  EXPECT_FALSE(second.open(slavePath));
+  line.close();
+  EXPECT_FALSE(line.isOpen());
+  EXPECT_TRUE(second.open(slavePath));
+}
+
+TEST(PosixSerialLine, MissingOrNonTerminalPathFails) {
+  PosixSerialLine line;
+  EXPECT_FALSE(line.open("/dev/does-not-exist-fc"));
+  EXPECT_FALSE(line.open("/dev/null"));
+  EXPECT_FALSE(line.isOpen());
+  EXPECT_FALSE(line.configure(9600, Parity::Mark));
+  EXPECT_FALSE(line.writeByte(1));
+  EXPECT_EQ(line.readByte(10), std::nullopt);
+}
+
+}  // namespace
+}  // namespace fc

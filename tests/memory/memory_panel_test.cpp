@@ -1,0 +1,222 @@
+// The four memory rows against the simulator: reads, writes, the split flash
+// write, refusals, spinners and the change handlers.
+#include <QTest>
+#include <QToolButton>
+
+#include "common/form_fixture.h"
+#include "memory/memory_panel.h"
+#include "window/string_grid.h"
+
+namespace fc::test {
+
+class MemoryTest : public FormFixture {
+ protected:
+  void SetUp() override {
+    FormFixture::SetUp();
+    connectTcp();
+  }
+  MemoryPanel& panel() { return form->memoryPanel(); }
+  MaskEdit* me(const char* name) { return ctl<MaskEdit>(name); }
+  StringGrid* grid(const char* name) { return ctl<StringGrid>(name); }
+  void fillGrid(const char* name, int first) {
+    for (int k = 0; k < 16; ++k)
+      grid(name)->setCell(k, 0, QString::asprintf("%02X", (first + k) & 0xFF));
+  }
+  void spin(const char* spinner, const char* half) {
+    ctl<QWidget>(spinner)->findChild<QToolButton*>(half)->click();
+  }
+  static std::vector<uint8_t> seq(int first, int n) {
+    std::vector<uint8_t> v;
+    for (int k = 0; k < n; ++k) v.push_back(uint8_t(first + k));
+    return v;
+  }
+};
+
+struct RowCase {
+  const char* read;
+  const char* write;
+  const char* count;
+  const char* address;
+  const char* addressText;
+  const char* grid;
+  sim::Memory memory;
+  uint32_t at;
+};
+
+const RowCase kRows[] = {
+    {"sbR24a", "btW24a", "meLen24a", "meAddr24a", "012340", "sgData24a", sim::Memory::Flash, 0x012340},
+    {"sbRds", "btWds", "meLenDs", "meAdrDs", "20", "sgDataDs", sim::Memory::Clock, 0x20},
+    {"sbREE", "btWEE", "meLenEE", "meAddrEE", "3E0", "sgDataEe", sim::Memory::Eeprom, 0x3E0},
+    {"sbRRG", "btWreg", "meLenRAM", "meAddrRAM", "300", "sgDataRg", sim::Memory::Ram, 0x300},
+};
+
+TEST_F(MemoryTest, EachRowReadsWhatTheMemoryHolds) {
+  for (const RowCase& r : kRows) {
+    sim->write(r.memory, r.at, seq(0x61, 16));
+    me(r.address)->setMaskText(r.addressText);
+    me(r.count)->setMaskText("10");
+    click(r.read);
+    EXPECT_EQ(grid(r.grid)->cell(0, 0), "61") << r.read;
+    EXPECT_EQ(grid(r.grid)->cell(15, 0), "70") << r.read;
+    // A shorter read blanks the cells behind it.
+    me(r.count)->setMaskText("05");
+    click(r.read);
+    EXPECT_EQ(grid(r.grid)->cell(4, 0), "65") << r.read;
+    EXPECT_EQ(grid(r.grid)->cell(5, 0), "  ") << r.read;
+    EXPECT_EQ(grid(r.grid)->cell(15, 0), "  ") << r.read;
+  }
+}
+
+TEST_F(MemoryTest, EachRowWritesTheCountedCells) {
+  for (const RowCase& r : kRows) {
+    sim->write(r.memory, r.at, std::vector<uint8_t>(16, 0x00));
+    me(r.address)->setMaskText(r.addressText);
+    me(r.count)->setMaskText("0C");
+    fillGrid(r.grid, 0xB0);
+    click(r.write);
+    auto expected = seq(0xB0, 12);
+    expected.resize(16, 0x00);  // the four cells behind the count are not written
+    EXPECT_EQ(sim->read(r.memory, r.at, 16), expected) << r.write;
+  }
+}
+
+TEST_F(MemoryTest, DefaultClockReadSendsNineBytesAt08) {
+  sim->clearLog();
+  click("sbRds");
+  const auto log = sim->requests();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(std::vector<uint8_t>(log[0].begin() + 2, log[0].end() - 1),
+            (std::vector<uint8_t>{8, 0x09, 0x08}));
+  EXPECT_NE(grid("sgDataDs")->cell(8, 0), "  ");
+  EXPECT_EQ(grid("sgDataDs")->cell(9, 0), "  ");
+}
+
+TEST_F(MemoryTest, FlashWriteAcrossAPageLandsOnBothSides) {
+  sim->write(sim::Memory::Flash, 0x70, std::vector<uint8_t>(0x20, 0xEE));
+  me("meAddr24a")->setMaskText("00007A");
+  me("meLen24a")->setMaskText("10");
+  fillGrid("sgData24a", 0x10);
+  sim->clearLog();
+  click("btW24a");
+  EXPECT_EQ(sim->requests().size(), 2u);
+  EXPECT_EQ(sim->read(sim::Memory::Flash, 0x7A, 6), seq(0x10, 6));
+  EXPECT_EQ(sim->read(sim::Memory::Flash, 0x80, 10), seq(0x16, 10));
+  EXPECT_EQ(sim->read(sim::Memory::Flash, 0x79, 1), std::vector<uint8_t>{0xEE});
+  EXPECT_EQ(sim->read(sim::Memory::Flash, 0x8A, 1), std::vector<uint8_t>{0xEE});
+}
+
+TEST_F(MemoryTest, FailedFirstPageLeavesTheSecondUnsent) {
+  sim->write(sim::Memory::Flash, 0x70, std::vector<uint8_t>(0x20, 0xEE));
+  me("meAddr24a")->setMaskText("00007A");
+  fillGrid("sgData24a", 0x10);
+  sim->setFaults({.noReply = true, .count = 1});
+  sim->clearLog();
+  click("btW24a");
+  EXPECT_EQ(sim->requests().size(), 1u);
+  EXPECT_EQ(sim->read(sim::Memory::Flash, 0x80, 1), std::vector<uint8_t>{0xEE});
+}
+
+TEST_F(MemoryTest, FailedReadLeavesTheGrid) {
+  fillGrid("sgDataEe", 0x30);
+  sim->setFaults({.badChecksum = true, .count = 1});
+  click("sbREE");
+  EXPECT_EQ(status(), QString::fromUtf8("Ошибка KS"));
+  EXPECT_EQ(grid("sgDataEe")->cell(0, 0), "30");
+  EXPECT_EQ(grid("sgDataEe")->cell(15, 0), "3F");
+}
+
+TEST_F(MemoryTest, CountZeroSendsNothingAndShowsNothing) {
+  fillGrid("sgDataRg", 0x30);
+  me("meLenRAM")->setMaskText("00");
+  sim->clearLog();
+  click("sbRRG");
+  EXPECT_EQ(status(), QString::fromUtf8("Ош: n=0"));
+  EXPECT_EQ(grid("sgDataRg")->cell(0, 0), "30");
+  click("btWreg");
+  EXPECT_EQ(status(), QString::fromUtf8("Ош: n=0"));
+  EXPECT_TRUE(sim->requests().empty());
+}
+
+TEST_F(MemoryTest, BlankCellIsRefusedSoNoByteShifts) {
+  // A read of 9 bytes leaves cells 9 to 15 blank; writing 16 must not send
+  // the nine bytes as if they were sixteen.
+  sim->write(sim::Memory::Eeprom, 0x3E0, std::vector<uint8_t>(16, 0x55));
+  me("meAddrEE")->setMaskText("3E0");
+  me("meLenEE")->setMaskText("09");
+  click("sbREE");
+  me("meLenEE")->setMaskText("10");
+  sim->clearLog();
+  click("btWEE");
+  EXPECT_EQ(status(), QString::fromUtf8("Ош: ячейка 9"));
+  EXPECT_TRUE(sim->requests().empty());
+}
+
+TEST_F(MemoryTest, CountEditsAreHeldTo16) {
+  for (const char* name : {"meLen24a", "meLenDs", "meLenEE", "meLenRAM"}) {
+    me(name)->setMaskText("20");
+    EXPECT_EQ(me(name)->maskText(), "10") << name;
+    me(name)->setFocus();
+    me(name)->selectAll();
+    QTest::keyClicks(me(name), "20");
+    EXPECT_EQ(me(name)->maskText(), "10") << name << " typed";
+  }
+}
+
+TEST_F(MemoryTest, ClockAddressIsHeldTo3F) {
+  me("meAdrDs")->setMaskText("50");
+  EXPECT_EQ(me("meAdrDs")->maskText(), "3F");
+}
+
+TEST_F(MemoryTest, CountSpinnersStopAtTheEnds) {
+  me("meLenDs")->setMaskText("0F");
+  spin("sbLegDs", "up");
+  EXPECT_EQ(me("meLenDs")->maskText(), "10");
+  spin("sbLegDs", "up");
+  EXPECT_EQ(me("meLenDs")->maskText(), "10");
+  me("meLen24a")->setMaskText("01");
+  spin("sbLeg24a", "down");
+  EXPECT_EQ(me("meLen24a")->maskText(), "01");
+  spin("sbLengEE", "down");
+  EXPECT_EQ(me("meLenEE")->maskText(), "0F");
+  spin("sbLengRAM", "down");
+  EXPECT_EQ(me("meLenRAM")->maskText(), "0F");
+}
+
+TEST_F(MemoryTest, AddressSpinnersWrap) {
+  me("meAddr24a")->setMaskText("FFFFFE");
+  spin("sbAddr24a", "up");
+  EXPECT_EQ(me("meAddr24a")->maskText(), "FFFFFF");
+  spin("sbAddr24a", "up");
+  EXPECT_EQ(me("meAddr24a")->maskText(), "000000");
+  spin("sbAddr24a", "down");
+  EXPECT_EQ(me("meAddr24a")->maskText(), "FFFFFF");
+  me("meAdrDs")->setMaskText("3F");
+  spin("sbAdrDs", "up");
+  EXPECT_EQ(me("meAdrDs")->maskText(), "00");
+  me("meAddrEE")->setMaskText("3FF");
+  spin("sbAddrEE", "up");
+  EXPECT_EQ(me("meAddrEE")->maskText(), "000");
+  spin("sbAddrEE", "down");
+  EXPECT_EQ(me("meAddrEE")->maskText(), "3FF");
+  me("meAddrRAM")->setMaskText("000");
+  spin("sbAddrRAM", "down");
+  EXPECT_EQ(me("meAddrRAM")->maskText(), "FFF");
+}
+
+TEST_F(MemoryTest, StartValuesAndGridCells) {
+  EXPECT_EQ(me("meLen24a")->maskText(), "10");
+  EXPECT_EQ(me("meLenDs")->maskText(), "09");
+  EXPECT_EQ(me("meAddr24a")->maskText(), "000000");
+  EXPECT_EQ(me("meAdrDs")->maskText(), "08");
+  EXPECT_EQ(me("meAddrEE")->maskText(), "000");
+  EXPECT_EQ(me("meAddrRAM")->maskText(), "078");
+  for (const char* g : {"sgData24a", "sgDataDs", "sgDataEe", "sgDataRg"}) {
+    EXPECT_EQ(grid(g)->colCount(), 16);
+    EXPECT_EQ(grid(g)->columnWidth(0), 18);
+    EXPECT_EQ(grid(g)->editorMask(), "!AA;1;_");
+    EXPECT_EQ(grid(g)->filterKey(3, 0, 'b'), QChar('B'));
+    EXPECT_FALSE(grid(g)->filterKey(3, 0, 'x').has_value());
+  }
+}
+
+}  // namespace fc::test

@@ -1,0 +1,201 @@
+// The event log area in the window: its controls, its buttons and EventRead
+// driven against the simulator.
+#include <QTimer>
+
+#include "common/form_fixture.h"
+#include "poll/event_log_panel.h"
+#include "sim/memory_map.h"
+#include "window/widgets.h"
+
+namespace fc::test {
+namespace {
+
+class EventLogPanelTest : public FormFixture {
+ protected:
+  EventLogPanel& panel() { return form->eventLogPanel(); }
+  Memo* memo() { return ctl<Memo>("mmSob"); }
+  MaskEdit* meBegSob() { return ctl<MaskEdit>("meBegSob"); }
+
+  void setPointers(uint32_t tabl, uint32_t beg, uint32_t end, bool wrapped = false) {
+    const uint32_t e = end | (wrapped ? uint32_t(kWrapFlag) << 16 : 0);
+    sim->write(sim::Memory::Clock, kClockTabl,
+               {uint8_t(tabl), uint8_t(tabl >> 8), uint8_t(tabl >> 16), uint8_t(beg), uint8_t(beg >> 8),
+                uint8_t(beg >> 16), uint8_t(e), uint8_t(e >> 8), uint8_t(e >> 16)});
+  }
+  // Payload bytes of the requests the controller received since the last clearLog.
+  std::vector<std::vector<uint8_t>> sentPayloads(uint8_t command) {
+    std::vector<std::vector<uint8_t>> out;
+    for (const auto& f : sim->requests())
+      if (f[2] == command) out.emplace_back(f.begin() + 3, f.end() - 1);
+    return out;
+  }
+};
+
+TEST_F(EventLogPanelTest, AreaAtStart) {
+  EXPECT_EQ(memo()->lines(), QStringList{QString::fromUtf8("События")});
+  EXPECT_TRUE(memo()->isReadOnly());
+  EXPECT_EQ(memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(QFontInfo(memo()->font()).fixedPitch());
+  EXPECT_EQ(memo()->font().pixelSize(), 11);
+  EXPECT_EQ(memo()->width(), 377);
+  EXPECT_EQ(ctl<QAbstractButton>("sbKsob")->text(), QString::fromUtf8("Kол Соб"));
+  EXPECT_EQ(ctl<QAbstractButton>("sbClrSob")->text(), QString::fromUtf8("Стир соб"));
+  EXPECT_EQ(ctl<QAbstractButton>("sbBegSob")->text(), QString::fromUtf8("НачСоб"));
+  EXPECT_TRUE(edit("edKsob")->isReadOnly());
+  EXPECT_EQ(edit("edKsob")->maxLength(), 5);
+  EXPECT_EQ(meBegSob()->editMask(), "!AAAAAA;1;_");
+  EXPECT_EQ(meBegSob()->maskText(), "000020");
+  EXPECT_EQ(meBegSob()->toolTip(), QString::fromUtf8("2-й клик - запись"));
+  EXPECT_EQ(ctl<QLabel>("Label3")->text(), "Tabl-8, Beg-0b, End-0e");
+  EXPECT_EQ(form->findChildren<QLabel*>("Label3").size(), 1);
+}
+
+TEST_F(EventLogPanelTest, ControlsOverlapNothingElse) {
+  const char* mine[] = {"mmSob", "sbKsob", "edKsob", "sbClrSob", "sbBegSob", "meBegSob"};
+  for (const char* name : mine) {
+    QWidget* w = ctl(name);
+    for (QWidget* other : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (other == w || other->isHidden()) continue;
+      EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+          << name << " overlaps " << other->objectName().toStdString();
+    }
+  }
+}
+
+TEST_F(EventLogPanelTest, EventReadAppendsTheWorkedExampleAndMarksRead) {
+  connectTcp();
+  sim->resetEvents(0x20);
+  ASSERT_TRUE(sim->appendEvent({0xA1, 0x07, 0x05, 0x4C, 0xBB, 0x22, 0x38, 0x0F}));
+  ASSERT_TRUE(sim->appendEvent({0x00, 0x14, 0x07, 0x4C, 0xBB, 0x22, 0x39, 0x11}));
+  edit("edKsob")->setText("2");
+  form->context().tiOpros->stop();
+  const auto r = panel().EventRead();
+  EXPECT_EQ(r.outcome, EventReadOutcome::Done);
+  EXPECT_EQ(memo()->lines(), (QStringList{QString::fromUtf8("События"),
+                                          QString::fromUtf8("Тревога !!!   nA107 г05 231224.123456 t0F a000020"),
+                                          QString::fromUtf8("Pwr ???       n0014 д07 231224.123457 t11 a000028")}));
+  EXPECT_EQ(edit("edKsob")->text(), "0");
+  // The poll timer is on again at the end, whatever it was before.
+  EXPECT_TRUE(form->context().tiOpros->isActive());
+  EXPECT_EQ(sim->eventPointers().beg, 0x30u);
+}
+
+TEST_F(EventLogPanelTest, YearTensDigitFollowsThePcClock) {
+  connectTcp();
+  now = QDateTime(QDate(2031, 1, 2), QTime(3, 4, 5));
+  sim->resetEvents(0x20);
+  ASSERT_TRUE(sim->appendEvent({0xA1, 0x07, 0x05, 0x4C, 0xBB, 0x22, 0x38, 0x0F}));
+  panel().EventRead();
+  EXPECT_TRUE(memo()->lines().last().contains(" 231234."));
+}
+
+TEST_F(EventLogPanelTest, BadPointersAreReportedAndChangeNothing) {
+  connectTcp();
+  sim->write(sim::Memory::Eeprom, kEepromFlashChips, {2});
+  setPointers(0x1000, 0x3FFF0, 0x100);  // End below Tabl: a negative count
+  edit("edKsob")->setText("7");
+  form->context().tiOpros->stop();
+  const auto r = panel().EventRead();
+  EXPECT_EQ(r.outcome, EventReadOutcome::BadPointers);
+  EXPECT_EQ(status(), QString::fromUtf8("Ошибка указателей"));
+  EXPECT_EQ(memo()->lineCount(), 1);
+  EXPECT_EQ(edit("edKsob")->text(), "7");
+  EXPECT_FALSE(form->context().tiOpros->isActive());
+}
+
+struct CountCase {
+  const char* what;
+  uint32_t tabl, beg, end;
+  bool wrapped;
+  const char* shown;
+  int exchanges;
+};
+
+class EventCountButton : public EventLogPanelTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(EventCountButton, ShowsWhatARead) {
+  const CountCase& c = GetParam();
+  connectTcp();
+  sim->write(sim::Memory::Eeprom, kEepromFlashChips, {2});
+  form->state().eventMemoryTop = 0x40000;
+  setPointers(c.tabl, c.beg, c.end, c.wrapped);
+  sim->clearLog();
+  click("sbKsob");
+  EXPECT_EQ(edit("edKsob")->text(), QString::fromUtf8(c.shown)) << c.what;
+  const auto reads = sentPayloads(8);
+  ASSERT_EQ(int(reads.size()), c.exchanges) << c.what;
+  EXPECT_EQ(reads[0], (std::vector<uint8_t>{0x06, 0x0B})) << c.what;
+  if (c.exchanges > 1) {
+    EXPECT_EQ(reads[1], (std::vector<uint8_t>{0x03, 0x08})) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointers, EventCountButton,
+    ::testing::Values(CountCase{"none", 0x20, 0x120, 0x120, false, "0", 1},
+                      CountCase{"forty", 0x20, 0x120, 0x260, false, "40", 1},
+                      CountCase{"wrap flag", 0x20, 0x120, 0x120, true, "0п", 1},
+                      // 20 records below the top, 5 from Tabl: the count a read fetches.
+                      CountCase{"unread part wraps the top", 0x20, 0x3FF60, 0x48, false, "25", 2}));
+
+TEST_F(EventLogPanelTest, CountWithInconsistentWrapIsNotShownNegative) {
+  connectTcp();
+  form->state().eventMemoryTop = 0x40000;
+  setPointers(0x1000, 0x3FFF0, 0x100);
+  edit("edKsob")->setText("3");
+  click("sbKsob");
+  EXPECT_EQ(edit("edKsob")->text(), "3");
+  EXPECT_EQ(status(), QString::fromUtf8("Ошибка указателей"));
+}
+
+TEST_F(EventLogPanelTest, EraseSetsBegAndEndToTabl) {
+  connectTcp();
+  setPointers(0x000020, 0x100, 0x200, true);
+  sim->clearLog();
+  click("sbClrSob");
+  EXPECT_EQ(sentPayloads(8), (std::vector<std::vector<uint8_t>>{{0x03, 0x08}}));
+  EXPECT_EQ(sentPayloads(9),
+            (std::vector<std::vector<uint8_t>>{{0x0B, 0x20, 0x00, 0x00, 0x20, 0x00, 0x00}}));
+  EXPECT_EQ(edit("edKsob")->text(), "0");
+  const auto p = sim->eventPointers();
+  EXPECT_EQ(p.beg, 0x20u);
+  EXPECT_EQ(p.end, 0x20u);
+  EXPECT_FALSE(p.wrapped);
+}
+
+TEST_F(EventLogPanelTest, ReadTableStartShowsItMostSignificantFirst) {
+  connectTcp();
+  setPointers(0x01A2B3, 0x01A2B3, 0x01A2B3);
+  sim->clearLog();
+  click("sbBegSob");
+  EXPECT_EQ(sentPayloads(8), (std::vector<std::vector<uint8_t>>{{0x03, 0x08, 0x00}}));
+  EXPECT_EQ(meBegSob()->maskText(), "01A2B3");
+}
+
+TEST_F(EventLogPanelTest, DoubleClickWritesTableStartOnly) {
+  connectTcp();
+  setPointers(0x20, 0x100, 0x200);
+  meBegSob()->setMaskText("001A40");
+  sim->clearLog();
+  QTest::mouseDClick(meBegSob(), Qt::LeftButton);
+  EXPECT_EQ(sentPayloads(9), (std::vector<std::vector<uint8_t>>{{0x08, 0x40, 0x1A, 0x00}}));
+  const auto p = sim->eventPointers();
+  EXPECT_EQ(p.tabl, 0x1A40u);
+  EXPECT_EQ(p.beg, 0x100u);
+  EXPECT_EQ(p.end, 0x200u);
+}
+
+TEST_F(EventLogPanelTest, ButtonsChangeNothingWhenTheExchangeFails) {
+  // Link closed: every exchange fails.
+  edit("edKsob")->setText("9");
+  meBegSob()->setMaskText("00ABCD");
+  click("sbKsob");
+  click("sbClrSob");
+  click("sbBegSob");
+  EXPECT_EQ(edit("edKsob")->text(), "9");
+  EXPECT_EQ(meBegSob()->maskText(), "00ABCD");
+  EXPECT_TRUE(sim->requests().empty());
+}
+
+}  // namespace
+}  // namespace fc::test
