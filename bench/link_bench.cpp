@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <thread>
 
@@ -23,6 +24,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of the calling thread: the console's own work, without the time
+// it sleeps waiting for the peer.
+double threadCpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
 using Bytes = std::vector<uint8_t>;
 
 Bytes withXor(Bytes data) {
@@ -59,11 +68,13 @@ void benchTcp(int count) {
   fc::Transaction tx(state, link);
   int ok = 0;
   const auto t0 = Clock::now();
+  const double cpu0 = threadCpuUs();
   for (int i = 0; i < count; ++i) {
     state.currentCommand = 6;
     state.payload = "10 00 10 00";
     ok += tx.run();
   }
+  const double cpuPerUs = (threadCpuUs() - cpu0) / count;
   const double totalUs = usSince(t0);
   const double perUs = totalUs / count;
   const double peerPerUs = peerUs.load() / count;
@@ -71,8 +82,10 @@ void benchTcp(int count) {
   std::printf("  exchanges per second      : %.0f\n", count / (totalUs / 1e6));
   std::printf("  mean time per exchange    : %.1f us\n", perUs);
   std::printf("  gateway's time (handler)  : %.1f us\n", peerPerUs);
-  std::printf("  console's own time        : %.1f us (total minus gateway, includes the loopback hops)\n",
+  std::printf("  total minus gateway       : %.1f us (includes the loopback hops and thread wake-ups)\n",
               perUs - peerPerUs);
+  std::printf("  console's own CPU time    : %.1f us per exchange (its thread, system calls included)\n",
+              cpuPerUs);
 }
 
 // The same reads through the simulated controller's gateway.
