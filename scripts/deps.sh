@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and tests need, only those missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-      python3 xvfb xauth fonts-dejavu-core)
+      python3 xvfb xauth fonts-dejavu-core fonts-liberation2)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,7 +12,6 @@ using LineSink = std::function<void(const QString& line)>;
 class ScriptUi : public UiServices {
  public:
   explicit ScriptUi(LineSink out) : m_out(std::move(out)) {}
-  void setOutput(LineSink out) { m_out = std::move(out); }
 
   // Printed as "message: TEXT"; the handler goes on as if the box was closed.
   void message(QWidget* parent, const QString& text) override;

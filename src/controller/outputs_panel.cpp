@@ -69,16 +69,16 @@ OutputsPanel::OutputsPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
   m_button3 = makeButton(f, "Button3", "BootOu", "Выход Boot", kRightX + 50, kRowBoot, 48, 18);
 
   // Left: external state and battery, then the outputs byte and the options.
-  m_sbSerr = makeSpeedButton(f, "sbSerr", "Внеш", "s21,d21, На,U,А,ok ошDS, ош24", 8, 148, 34, 18);
-  m_edSext = makeReadOnly(f, "edSext", " - - - -     - - - -", "", 44, 148, 89);
-  m_sbUakk = makeSpeedButton(f, "sbUakk", "Ua", "", 136, 148, 20, 18);
-  m_edUakk = makeReadOnly(f, "edUakk", "", "", 158, 148, 33);
+  m_sbSerr = makeSpeedButton(f, "sbSerr", "Внеш", "s21,d21, На,U,А,ok ошDS, ош24", 8, 148, 36, 18);
+  m_edSext = makeReadOnly(f, "edSext", " - - - -     - - - -", "", 46, 148, 89);
+  m_sbUakk = makeSpeedButton(f, "sbUakk", "Ua", "", 138, 148, 20, 18);
+  m_edUakk = makeReadOnly(f, "edUakk", "", "", 160, 148, 33);
   m_edUakk->setMaxLength(5);
   m_stR63tamp = makeLabel(f, "stR63tamp", "R,Ta", "R6543 - Трв Вкл Скр", 8, 168, 28);
-  m_edStaR = makeReadOnly(f, "edSta_r", " - - - -     - - - - ", "", 44, 167, 81);
-  m_sbRopt = makeSpeedButton(f, "sbRopt", "Опц", "Опции", 128, 167, 26, 18);
-  m_meOpt = makeMaskEdit(f, "meOpt", "!AA;1;_", "", true, 156, 167, 22, 18);
-  m_btWopt = makeButton(f, "btWopt", "w", "", 180, 167, 16, 18);
+  m_edStaR = makeReadOnly(f, "edSta_r", " - - - -     - - - - ", "", 46, 167, 81);
+  m_sbRopt = makeSpeedButton(f, "sbRopt", "Опц", "Опции", 129, 167, 28, 18);
+  m_meOpt = makeMaskEdit(f, "meOpt", "!AA;1;_", "", true, 159, 167, 22, 18);
+  m_btWopt = makeButton(f, "btWopt", "w", "", 183, 167, 16, 18);
 
   connect(m_button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(m_button3, &QPushButton::clicked, this, [this] { Button3Click(); });

@@ -11,13 +11,14 @@ namespace {
 constexpr int kReadX = 696;
 constexpr int kCountX = 731;
 constexpr int kCountSpinX = 752;
-constexpr int kAddressX = 815;
+constexpr int kAddressSpinX = 815;  // the address edit ends right before it
 constexpr int kWriteX = 970;
+constexpr int kNoteX = 832;  // notes between the address spinner and the write button
 constexpr int kGridX = 694;
 constexpr int kCellWidth = 18;
 constexpr int kSpinWidth = 13;
 
-int addressWidth(int digits) { return 8 + 6 * digits; }
+int addressWidth(int digits) { return 14 + 6 * digits; }
 
 StaticText* makeText(QWidget* f, const char* name, const char* text, int x, int y, int w) {
   auto* t = makeControl<StaticText>(f, name, x, y, w, 14);
@@ -41,8 +42,9 @@ MemoryPanel::MemoryPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
     r.count = makeMaskEdit(f, s.countName, "!AA;1;_", s.countStart, s.countHexFilter, kCountX, s.y, 20);
     r.countSpin = makeControl<SpinButton>(f, s.countSpinName, kCountSpinX, s.y, kSpinWidth, 21);
     const int aw = addressWidth(s.addressDigits);
-    r.address = makeMaskEdit(f, s.addressName, s.addressMask, s.addressStart, true, kAddressX, s.y, aw);
-    r.addressSpin = makeControl<SpinButton>(f, s.addressSpinName, kAddressX + aw + 1, s.y, kSpinWidth, 21);
+    r.address = makeMaskEdit(f, s.addressName, s.addressMask, s.addressStart, true, kAddressSpinX - aw,
+                             s.y, aw);
+    r.addressSpin = makeControl<SpinButton>(f, s.addressSpinName, kAddressSpinX, s.y, kSpinWidth, 21);
     r.write = makeButton(f, s.writeName, "w", "", kWriteX, s.y, 18);
     r.grid = makeControl<StringGrid>(f, s.gridName, kGridX, s.gridY, kMemoryCells * kCellWidth + 2, 19,
                                      kMemoryCells, 1, 0);
@@ -63,7 +65,7 @@ MemoryPanel::MemoryPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
   connect(m_rows[Clock].address, &QLineEdit::textChanged, this, [this] { meAdrDsChange(); });
 
   makeText(f, "stKolByte", "n", kCountX + 4, 330, 12);
-  makeText(f, "stAddrMem", "addr", kAddressX, 330, 30);
+  makeText(f, "stAddrMem", "addr", kAddressSpinX - 30, 330, 28);
   // The column numbers are spaced for the cells: each digit and its four
   // blanks take one cell width, whatever font the system gives us.
   StaticText* numbers = makeText(
@@ -71,20 +73,16 @@ MemoryPanel::MemoryPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
       kGridX + 1, 531, kMemoryCells * kCellWidth);
   QFont nf = numbers->font();
   const QFontMetricsF nm(nf);
-  nf.setWordSpacing((kCellWidth - nm.horizontalAdvance('0')) / 4 - nm.horizontalAdvance(' '));
+  const qreal pitch = nm.horizontalAdvance('0') + 4 * nm.horizontalAdvance(' ');
+  nf.setLetterSpacing(QFont::AbsoluteSpacing, (kCellWidth - pitch) / 5);
   numbers->setFont(nf);
-  // The three notes beside the rows share the room with the row's controls;
-  // a pixel smaller than the form's font they fit in front of the write button.
-  auto note = [f](const char* name, const char* text, int x, int y, int w) {
-    auto* l = makeControl<QLabel>(f, name, x, y, w, 14);
-    QFont lf = l->font();
-    lf.setPixelSize(10);
-    l->setFont(lf);
+  auto note = [f](const char* name, const char* text, int y) {
+    auto* l = makeControl<QLabel>(f, name, kNoteX, y, kWriteX - kNoteX - 2, 14);
     l->setText(QString::fromUtf8(text));
   };
-  note("Label2", "8*24c1024=0F FF FF", 870, 330, 118);
-  note("Label4", "EndTm-04, Ntm-20", 875, 348, 94);
-  note("Label3", "Tabl-8, Beg-0b, End-0e", 851, 396, 118);
+  note("Label2", "8*24c1024=0F FF FF", 330);
+  note("Label4", "EndTm-04, Ntm-20", 348);
+  note("Label3", "Tabl-8, Beg-0b, End-0e", 396);
 }
 
 void MemoryPanel::readRow(int row) {

@@ -29,7 +29,7 @@ class ConsoleProcess {
     return f.fileName();
   }
 
-  // headless: run without any display variables, leaving the platform to the console.
+  // bare: no display variables and no platform chosen, as on a headless machine.
   ConsoleRun run(const QString& scriptPath, QStringList extraArgs = {}, bool bare = false) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The engineer's own settings must not leak into a test.

@@ -77,7 +77,8 @@ struct StatusCase {
   const char* script;
   int exitCode;
   std::vector<std::string> out;
-  const char* errLine;  // expected at the start of a stderr line, "" for none
+  const char* errLine;  // one whole line of stderr, "" for none
+  friend void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.title; }
 };
 
 class ScriptStatusTest : public ScriptConsoleTest,

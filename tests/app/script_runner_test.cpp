@@ -224,9 +224,10 @@ TEST_F(ScriptRunnerTest, TypeGoesThroughKeyFiltersAndTheGridEditor) {
   EXPECT_EQ(run("type edHex 1g2a\n"
                 "expect edHex 12A\n"
                 "dblclick sgTest 0 1\n"
-                "type sgTest xa\n"
-                "key Return\n"
-                "expect sgTest 0 1 \"A \"\n"),
+                // The first key opens the in-place editor; Tab leaves it and commits.
+                "type sgTest xa5\n"
+                "key Tab\n"
+                "expect sgTest 0 1 A5\n"),
             0)
       << out.join('\n').toStdString() << err.join('\n').toStdString();
   EXPECT_EQ(edited, (QList<QPoint>{{0, 1}}));

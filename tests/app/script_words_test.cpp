@@ -9,6 +9,7 @@ struct WordsCase {
   const char* line;
   std::vector<std::string> words;
   const char* error;
+  friend void PrintTo(const WordsCase& c, std::ostream* os) { *os << c.line; }
 };
 
 class ScriptWordsTest : public ::testing::TestWithParam<WordsCase> {};

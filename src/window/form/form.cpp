@@ -27,7 +27,9 @@ Form1::Form1(FormOptions options)
                  Qt::WindowCloseButtonHint);
   setFixedSize(1005, 685);
   move(198, 112);
-  QFont f("Sans Serif");
+  // A narrow sans with Cyrillic, close to the metrics the layout was made for.
+  QFont f;
+  f.setFamilies({"Liberation Sans", "Arial", "DejaVu Sans"});
   f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(11);
   setFont(f);
