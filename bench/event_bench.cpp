@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -92,25 +91,7 @@ int main(int argc, char** argv) {
 
   const long rssBefore = currentRssKb();
   const auto t0 = SysClock::now();
-  fc::EventReadResult res;
-  const char* mode = std::getenv("EXP");
-  if (!mode) {
-    res = form.eventLogPanel().EventRead();
-  } else {
-    fc::EventReadHooks h;
-    std::string m = mode;
-    auto* memo = form.eventLogPanel().mmSob();
-    h.showLines = [&](const std::vector<std::string>& lines) {
-      if (m.find('s') == std::string::npos) return;
-      QString text;
-      for (const std::string& l : lines) { if (!text.isEmpty()) text += QChar('\n'); text += QString::fromUtf8(l); }
-      memo->addLine(text);
-    };
-    h.pump = [&] { if (m.find('p') != std::string::npos) fc::processMessages(); };
-    h.pollTimer = [](bool) {};
-    h.yearTens = [] { return 2; };
-    res = fc::eventRead(form.state(), form.link(), form.transaction(), h);
-  }
+  const fc::EventReadResult res = form.eventLogPanel().EventRead();
   const auto t1 = SysClock::now();
   const long rssAfter = currentRssKb();
 
@@ -133,6 +114,13 @@ int main(int argc, char** argv) {
   std::printf("per chunk, first 100 chunks   %.1f us\n", 1000.0 * mean(gaps, 0, 100));
   std::printf("per chunk, last 100 chunks    %.1f us\n",
               1000.0 * mean(gaps, gaps.size() > 100 ? gaps.size() - 100 : 0, gaps.size()));
+  // The gaps in which the memo took a batch of lines (a few per second).
+  std::vector<double> batches;
+  for (double g : gaps)
+    if (g >= 1.0) batches.push_back(g);
+  const double batchMs = std::accumulate(batches.begin(), batches.end(), 0.0);
+  std::printf("memo batches       %zu, %.0f ms in all; first %.1f ms, last %.1f ms\n", batches.size(),
+              batchMs, batches.empty() ? 0 : batches.front(), batches.empty() ? 0 : batches.back());
   std::printf("resident memory    %.1f MB before, %.1f MB after, peak %.1f MB\n", rssBefore / 1024.0,
               rssAfter / 1024.0, peakRssKb() / 1024.0);
   gateway.stop();

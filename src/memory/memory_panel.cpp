@@ -33,9 +33,9 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 MemoryPanel::MemoryPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
   QWidget* f = ctx.form;
-  const auto& specs = memoryRows();
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const MemoryRowSpec& s = specs[i];
+  const auto& rowInfo = memoryRows();
+  for (size_t i = 0; i < rowInfo.size(); ++i) {
+    const MemoryRowInfo& s = rowInfo[i];
     RowControls& r = m_rows[i];
     const int row = int(i);
     r.read = makeSpeedButton(f, s.readName, s.readCaption, "", kReadX, s.y, 33);
@@ -86,7 +86,7 @@ MemoryPanel::MemoryPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
 }
 
 void MemoryPanel::readRow(int row) {
-  const MemoryRowSpec& s = memoryRows().at(size_t(row));
+  const MemoryRowInfo& s = memoryRows().at(size_t(row));
   RowControls& r = m_rows.at(size_t(row));
   const MemoryRequest req = readRequest(s, str(r.count->maskText()), str(r.address->maskText()));
   if (!req.error.empty()) {
@@ -99,7 +99,7 @@ void MemoryPanel::readRow(int row) {
 }
 
 void MemoryPanel::writeRow(int row) {
-  const MemoryRowSpec& s = memoryRows().at(size_t(row));
+  const MemoryRowInfo& s = memoryRows().at(size_t(row));
   RowControls& r = m_rows.at(size_t(row));
   std::vector<std::string> cells;
   for (int k = 0; k < kMemoryCells; ++k) cells.push_back(str(r.grid->cell(k, 0)));

@@ -6,8 +6,8 @@
 
 namespace fc {
 
-const std::array<MemoryRowSpec, 4>& memoryRows() {
-  static const std::array<MemoryRowSpec, 4> kRows{{
+const std::array<MemoryRowInfo, 4>& memoryRows() {
+  static const std::array<MemoryRowInfo, 4> kRows{{
       {"24a", "sbR24a", "R 24", "meLen24a", "10", false, "sbLeg24a", "meAddr24a", "!AAAAAA;1;_",
        "000000", "sbAddr24a", "btW24a", "sgData24a", 344, 368, 6, 7, AddressKind::Int24, 6,
        0xFFFFFF, true},
@@ -26,7 +26,7 @@ uint8_t rowCount(const std::string& countText) { return HexToByte(countText); }
 
 namespace {
 
-int32_t addressValue(const MemoryRowSpec& row, const std::string& t) {
+int32_t addressValue(const MemoryRowInfo& row, const std::string& t) {
   switch (row.kind) {
     case AddressKind::Int24: return Hex6ToInt(t);
     case AddressKind::Byte: return HexToByte(t);
@@ -64,13 +64,13 @@ std::string fixedHex(int32_t v, int digits) {
 
 }  // namespace
 
-std::string addressPayload(const MemoryRowSpec& row, const std::string& addressText) {
+std::string addressPayload(const MemoryRowInfo& row, const std::string& addressText) {
   // The clock address goes out as the byte it reads as, so a half-typed
   // edit can never drop a digit and shift the payload.
   return addressBytes(row.kind, addressValue(row, addressText));
 }
 
-MemoryRequest readRequest(const MemoryRowSpec& row, const std::string& countText,
+MemoryRequest readRequest(const MemoryRowInfo& row, const std::string& countText,
                           const std::string& addressText) {
   MemoryRequest r;
   const int n = rowCount(countText);
@@ -80,7 +80,7 @@ MemoryRequest readRequest(const MemoryRowSpec& row, const std::string& countText
   return r;
 }
 
-MemoryRequest writeRequest(const MemoryRowSpec& row, const std::string& countText,
+MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countText,
                            const std::string& addressText, const std::vector<std::string>& cells) {
   MemoryRequest r;
   const int n = rowCount(countText);
@@ -138,7 +138,7 @@ std::optional<std::string> stepCount(const std::string& countText, int delta) {
   return std::nullopt;
 }
 
-std::string stepAddress(const MemoryRowSpec& row, const std::string& addressText, int delta) {
+std::string stepAddress(const MemoryRowInfo& row, const std::string& addressText, int delta) {
   const int32_t v = addressValue(row, addressText);
   int32_t next;
   if (delta > 0) {

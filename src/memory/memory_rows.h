@@ -21,7 +21,7 @@ enum class AddressKind {
 constexpr int kMemoryCells = 16;
 constexpr int kFlashPage = 128;  // a flash write never crosses a multiple of this
 
-struct MemoryRowSpec {
+struct MemoryRowInfo {
   const char* key;          // "24a", "Ds", "EE", "RAM"
   const char* readName;     // read button
   const char* readCaption;
@@ -46,12 +46,12 @@ struct MemoryRowSpec {
 };
 
 // Top to bottom: flash, clock, EEPROM, RAM.
-const std::array<MemoryRowSpec, 4>& memoryRows();
+const std::array<MemoryRowInfo, 4>& memoryRows();
 
 // The count as the row reads it (HexToByte of the edit).
 uint8_t rowCount(const std::string& countText);
 // The address bytes in payload order for the row's address edit.
-std::string addressPayload(const MemoryRowSpec& row, const std::string& addressText);
+std::string addressPayload(const MemoryRowInfo& row, const std::string& addressText);
 
 // A payload to send, or the status text that refuses the operation.
 struct MemoryRequest {
@@ -59,10 +59,10 @@ struct MemoryRequest {
   std::string error;                  // non-empty: nothing is sent
 };
 
-MemoryRequest readRequest(const MemoryRowSpec& row, const std::string& countText,
+MemoryRequest readRequest(const MemoryRowInfo& row, const std::string& countText,
                           const std::string& addressText);
 // cells are the 16 texts of the row's grid.
-MemoryRequest writeRequest(const MemoryRowSpec& row, const std::string& countText,
+MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countText,
                            const std::string& addressText, const std::vector<std::string>& cells);
 
 // The grid after a read of n bytes: n hex pairs, the rest two blanks.
@@ -74,7 +74,7 @@ bool runMemoryRequest(Transaction& tx, ConsoleState& state, uint8_t code,
 
 // Spinners: the new text, or nullopt when the step does nothing.
 std::optional<std::string> stepCount(const std::string& countText, int delta);
-std::string stepAddress(const MemoryRowSpec& row, const std::string& addressText, int delta);
+std::string stepAddress(const MemoryRowInfo& row, const std::string& addressText, int delta);
 // Change handlers: the corrected text, or nullopt when the text may stay.
 std::optional<std::string> limitCount(const std::string& countText);
 std::optional<std::string> limitClockAddress(const std::string& addressText);

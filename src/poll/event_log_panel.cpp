@@ -13,6 +13,7 @@ namespace {
 // Below the table area's start at y 200 the left part belongs to the device tables.
 constexpr int kMemoX = 440, kMemoY = 48, kMemoW = 377, kMemoH = 150;
 constexpr int kRowX = 664, kRow1Y = 204, kRow2Y = 229;
+constexpr qint64 kFlushMs = 40;
 
 QFont eventMemoFont() {
   QFont f("DejaVu Sans Mono");
@@ -57,15 +58,17 @@ EventLogPanel::EventLogPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) 
 EventReadResult EventLogPanel::EventRead() {
   EventReadHooks hooks;
   hooks.showLines = [this](const std::vector<std::string>& lines) {
-    // One append per chunk: the memo scrolls and updates once, not sixteen times.
-    QString text;
-    for (const std::string& l : lines) {
-      if (!text.isEmpty()) text += QChar('\n');
-      text += QString::fromUtf8(l);
-    }
-    m_mmSob->addLine(text);
+    for (const std::string& l : lines) m_pending << QString::fromUtf8(l);
   };
-  hooks.pump = [] { processMessages(); };
+  hooks.pump = [this] {
+    // Shaping the newly visible lines costs more than a chunk's exchange, so
+    // the memo takes the lines in batches a few times a second.
+    if (m_sinceFlush.elapsed() >= kFlushMs) flushPending();
+    const int before = m_mmSob->lineCount();
+    processMessages();
+    // Emptied meanwhile (the poll switched on): what was pending went before that.
+    if (m_mmSob->lineCount() < before) m_pending.clear();
+  };
   hooks.pollTimer = [this](bool on) {
     if (on)
       m_ctx.tiOpros->start();
@@ -73,9 +76,17 @@ EventReadResult EventLogPanel::EventRead() {
       m_ctx.tiOpros->stop();
   };
   hooks.yearTens = [this] { return yearTensOf(m_ctx.now().date().year()); };
+  m_sinceFlush.start();
   const EventReadResult r = eventRead(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
+  flushPending();
   if (r.outcome == EventReadOutcome::Done) m_edKsob->setText("0");
   return r;
+}
+
+void EventLogPanel::flushPending() {
+  if (!m_pending.isEmpty()) m_mmSob->addLine(m_pending.join(QChar('\n')));
+  m_pending.clear();
+  m_sinceFlush.start();
 }
 
 void EventLogPanel::sbKsobClick() {

@@ -1,7 +1,9 @@
 #pragma once
 // The event log area: the memo of decoded events, the count, erase and
 // table-start buttons, and EventRead, the step the controller poll runs.
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QStringList>
 #include <QObject>
 
 #include "event_read.h"
@@ -26,7 +28,11 @@ class EventLogPanel : public QObject {
   Memo* mmSob() const { return m_mmSob; }
 
  private:
+  void flushPending();
+
   PanelContext& m_ctx;
+  QStringList m_pending;        // decoded lines not yet in the memo
+  QElapsedTimer m_sinceFlush;
   Memo* m_mmSob;
   SpeedButton* m_sbKsob;
   Edit* m_edKsob;

@@ -6,7 +6,7 @@
 namespace fc {
 namespace {
 
-const MemoryRowSpec& row(int i) { return memoryRows().at(size_t(i)); }
+const MemoryRowInfo& row(int i) { return memoryRows().at(size_t(i)); }
 constexpr int kFlash = 0, kClock = 1, kEeprom = 2, kRam = 3;
 
 std::vector<std::string> cellsFrom(int first) {
