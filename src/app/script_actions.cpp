@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "window/line_log.h"
+
 #include "script_input.h"
 #include "window/string_grid.h"
 #include "window/widgets.h"
@@ -84,7 +86,7 @@ QString doubleClickControl(const ScriptTarget& t) {
     sendDoubleClick(le, le->rect().center());
     return {};
   }
-  if (auto* e = qobject_cast<QPlainTextEdit*>(t.widget)) {
+  if (auto* e = qobject_cast<QAbstractScrollArea*>(t.widget); e && (qobject_cast<QPlainTextEdit*>(e) || qobject_cast<LineLog*>(e))) {
     sendDoubleClick(e->viewport(), e->viewport()->rect().center());
     return {};
   }

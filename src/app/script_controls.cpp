@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "window/colours.h"
+#include "window/line_log.h"
 #include "window/string_grid.h"
 #include "window/widgets.h"
 
@@ -40,10 +41,15 @@ std::optional<QString> captionOf(QWidget& form, const QWidget* w) {
   return std::nullopt;
 }
 
-QStringList memoLines(const QPlainTextEdit* e) {
-  if (auto* m = qobject_cast<const Memo*>(e)) return m->lines();
-  if (e->document()->isEmpty()) return {};
-  return e->toPlainText().split('\n');
+// The lines of a memo of either kind; nullopt for a control that is no memo.
+std::optional<QStringList> memoLines(const QWidget* w) {
+  if (auto* log = qobject_cast<const LineLog*>(w)) return log->lines();
+  if (auto* m = qobject_cast<const Memo*>(w)) return m->lines();
+  if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) {
+    if (e->document()->isEmpty()) return QStringList{};
+    return e->toPlainText().split('\n');
+  }
+  return std::nullopt;
 }
 
 QString cellRangeError(const StringGrid* g, QPoint c) {
@@ -133,8 +139,8 @@ QString shownLines(QWidget& form, const ScriptTarget& t, std::optional<QPoint> c
       out.emplace_back(QString("%1[%2]").arg(t.name).arg(r), g->rowTexts(r).join('|'));
     return {};
   }
-  if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
-    const QStringList lines = memoLines(e);
+  if (const auto memo = memoLines(w)) {
+    const QStringList& lines = *memo;
     if (cell) {
       if (cell->x() != 0) return QString("a memo has only column 0");
       out.emplace_back(t.name, cell->y() < lines.size() ? lines[cell->y()] : QString());

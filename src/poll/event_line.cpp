@@ -83,60 +83,95 @@ constexpr const char* kPowerEventNames[] = {
 };
 constexpr const char* kPowerUnknown = "Pwr ???     ";
 
-void putTwoDigits(std::string& out, int v) {
-  out += char('0' + v / 10 % 10);
-  out += char('0' + v % 10);
+void putHex(std::string& out, uint8_t b) {
+  out += "0123456789ABCDEF"[b >> 4];
+  out += "0123456789ABCDEF"[b & 15];
+}
+
+// Appends without temporaries: the event read decodes some 130,000 of these.
+void putName(std::string& out, uint8_t code, uint8_t detail1) {
+  if (code == kPowerEvent) {
+    constexpr size_t n = sizeof kPowerEventNames / sizeof kPowerEventNames[0];
+    out += detail1 < n ? kPowerEventNames[detail1] : kPowerUnknown;
+  } else if (code <= kLastNamedEvent) {
+    out += kEventNames[code].name;
+  } else {
+    out += "Соб=";
+    putHex(out, code);
+    out += "      ";
+  }
+}
+
+const char* sourceLetter(uint8_t code) {
+  return code <= kLastNamedEvent ? kEventNames[code].letter : "-";
 }
 
 }  // namespace
 
 std::string eventName(uint8_t code, uint8_t detail1) {
-  if (code == kPowerEvent) {
-    constexpr size_t n = sizeof kPowerEventNames / sizeof kPowerEventNames[0];
-    return detail1 < n ? kPowerEventNames[detail1] : kPowerUnknown;
-  }
-  if (code <= kLastNamedEvent) return kEventNames[code].name;
-  return "Соб=" + ByteToHex(code) + "      ";
+  std::string s;
+  putName(s, code, detail1);
+  return s;
 }
 
-std::string eventSourceLetter(uint8_t code) {
-  return code <= kLastNamedEvent ? kEventNames[code].letter : "-";
-}
+std::string eventSourceLetter(uint8_t code) { return sourceLetter(code); }
 
 int yearTensOf(int year) { return (year % 100 + 100) % 100 / 10; }
 
 std::string eventLine(const EventRecord& r, uint32_t address, int yearTens) {
+  std::string s;
+  s.reserve(80);
+  appendEventLine(s, r, address, yearTens);
+  return s;
+}
+
+void appendEventLine(std::string& s, const EventRecord& r, uint32_t address, int yearTens) {
   const int day = r[4] >> 3;
   const int month = r[3] & 0x0F;
   const int hours = (r[4] & 7) * 4 + (r[5] >> 6);
   const int minutes = r[5] & 0x3F;
   const int seconds = r[6] & 0x3F;
 
-  std::string s;
-  s.reserve(80);
-  s += eventName(r[7], r[1]);
-  s += "  n";
-  s += ByteToHex(r[0]);
-  s += ByteToHex(r[1]);
-  s += ' ';
-  s += eventSourceLetter(r[7]);
-  s += ByteToHex(r[2]);
-  s += ' ';
-  putTwoDigits(s, day);
-  putTwoDigits(s, month);
-  s += char('0' + yearTens % 10);
-  s += "0123456789ABCDEF"[r[3] >> 4];
-  s += '.';
-  putTwoDigits(s, hours);
-  putTwoDigits(s, minutes);
-  putTwoDigits(s, seconds);
-  s += " t";
-  s += ByteToHex(r[7]);
-  s += " a";
-  s += ByteToHex(uint8_t(address >> 16));
-  s += ByteToHex(uint8_t(address >> 8));
-  s += ByteToHex(uint8_t(address));
-  return s;
+  putName(s, r[7], r[1]);
+  // The fixed part is written into a small buffer and appended at once: a
+  // long event read decodes some 130,000 lines.
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  char buf[48];
+  char* p = buf;
+  auto hex = [&p](uint8_t b) {
+    *p++ = kHex[b >> 4];
+    *p++ = kHex[b & 15];
+  };
+  auto two = [&p](int v) {
+    *p++ = char('0' + v / 10 % 10);
+    *p++ = char('0' + v % 10);
+  };
+  *p++ = ' ';
+  *p++ = ' ';
+  *p++ = 'n';
+  hex(r[0]);
+  hex(r[1]);
+  *p++ = ' ';
+  for (const char* l = sourceLetter(r[7]); *l; ++l) *p++ = *l;
+  hex(r[2]);
+  *p++ = ' ';
+  two(day);
+  two(month);
+  *p++ = char('0' + yearTens % 10);
+  *p++ = kHex[r[3] >> 4];
+  *p++ = '.';
+  two(hours);
+  two(minutes);
+  two(seconds);
+  *p++ = ' ';
+  *p++ = 't';
+  hex(r[7]);
+  *p++ = ' ';
+  *p++ = 'a';
+  hex(uint8_t(address >> 16));
+  hex(uint8_t(address >> 8));
+  hex(uint8_t(address));
+  s.append(buf, static_cast<size_t>(p - buf));
 }
 
 }  // namespace fc

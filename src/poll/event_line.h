@@ -21,5 +21,7 @@ std::string eventSourceLetter(uint8_t code);
 int yearTensOf(int year);
 // The whole line; address is the record's flash address.
 std::string eventLine(const EventRecord& record, uint32_t address, int yearTens);
+// The same, appended to `out` (which keeps its capacity from line to line).
+void appendEventLine(std::string& out, const EventRecord& record, uint32_t address, int yearTens);
 
 }  // namespace fc

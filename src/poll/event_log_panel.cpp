@@ -1,5 +1,6 @@
 #include "event_log_panel.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QTimer>
 
@@ -10,10 +11,9 @@ namespace fc {
 
 namespace {
 
-// Below the table area's start at y 200 the left part belongs to the device tables.
-constexpr int kMemoX = 440, kMemoY = 48, kMemoW = 377, kMemoH = 150;
-constexpr int kRowX = 664, kRow1Y = 204, kRow2Y = 229;
-constexpr qint64 kFlushMs = 40;
+constexpr int kMemoX = 440, kMemoY = 48, kMemoW = 377, kMemoH = 209;
+constexpr int kRowX = 440, kRow1Y = 260, kRow2Y = 283;
+constexpr qint64 kPumpMs = 10;
 
 QFont eventMemoFont() {
   QFont f("DejaVu Sans Mono");
@@ -27,11 +27,9 @@ QFont eventMemoFont() {
 
 EventLogPanel::EventLogPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
   QWidget* f = ctx.form;
-  m_mmSob = makeControl<Memo>(f, "mmSob", kMemoX, kMemoY, kMemoW, kMemoH);
-  m_mmSob->setReadOnly(true);
+  m_mmSob = makeControl<LineLog>(f, "mmSob", kMemoX, kMemoY, kMemoW, kMemoH);
   m_mmSob->setFont(eventMemoFont());
   m_mmSob->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  m_mmSob->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_mmSob->setLines({QString::fromUtf8("События")});
 
   m_sbKsob = makeSpeedButton(f, "sbKsob", "Kол Соб", "", kRowX, kRow1Y, 52);
@@ -45,7 +43,7 @@ EventLogPanel::EventLogPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) 
 
   // The pointer note may already stand beside the clock row of the memory windows.
   if (!f->findChild<QLabel*>("Label3")) {
-    auto* l = makeControl<QLabel>(f, "Label3", kRowX, kRow2Y + 25, 158, 16);
+    auto* l = makeControl<QLabel>(f, "Label3", kRowX + 112, kRow2Y + 3, 158, 16);
     l->setText(QString::fromUtf8("Tabl-8, Beg-0b, End-0e"));
   }
 
@@ -57,17 +55,16 @@ EventLogPanel::EventLogPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) 
 
 EventReadResult EventLogPanel::EventRead() {
   EventReadHooks hooks;
-  hooks.showLines = [this](const std::vector<std::string>& lines) {
-    for (const std::string& l : lines) m_pending << QString::fromUtf8(l);
-  };
-  hooks.pump = [this] {
-    // Shaping the newly visible lines costs more than a chunk's exchange, so
-    // the memo takes the lines in batches a few times a second.
-    if (m_sinceFlush.elapsed() >= kFlushMs) flushPending();
-    const int before = m_mmSob->lineCount();
+  hooks.showLines = [this](const std::vector<std::string>& lines) { m_mmSob->addLines(lines); };
+  // Over a fast link a chunk takes less time than looking for window
+  // messages; look at most every few milliseconds (on a serial line that is
+  // after every chunk).
+  QElapsedTimer sincePump;
+  sincePump.start();
+  hooks.pump = [&sincePump] {
+    if (sincePump.elapsed() < kPumpMs) return;
     processMessages();
-    // Emptied meanwhile (the poll switched on): what was pending went before that.
-    if (m_mmSob->lineCount() < before) m_pending.clear();
+    sincePump.start();
   };
   hooks.pollTimer = [this](bool on) {
     if (on)
@@ -76,17 +73,9 @@ EventReadResult EventLogPanel::EventRead() {
       m_ctx.tiOpros->stop();
   };
   hooks.yearTens = [this] { return yearTensOf(m_ctx.now().date().year()); };
-  m_sinceFlush.start();
   const EventReadResult r = eventRead(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
-  flushPending();
   if (r.outcome == EventReadOutcome::Done) m_edKsob->setText("0");
   return r;
-}
-
-void EventLogPanel::flushPending() {
-  if (!m_pending.isEmpty()) m_mmSob->addLine(m_pending.join(QChar('\n')));
-  m_pending.clear();
-  m_sinceFlush.start();
 }
 
 void EventLogPanel::sbKsobClick() {

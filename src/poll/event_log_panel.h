@@ -1,13 +1,12 @@
 #pragma once
 // The event log area: the memo of decoded events, the count, erase and
 // table-start buttons, and EventRead, the step the controller poll runs.
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QStringList>
 #include <QObject>
 
 #include "event_read.h"
 #include "window/panel_context.h"
+#include "window/line_log.h"
 #include "window/widgets.h"
 
 namespace fc {
@@ -25,15 +24,11 @@ class EventLogPanel : public QObject {
   void sbBegSobClick();
   void meBegSobDblClick();
 
-  Memo* mmSob() const { return m_mmSob; }
+  LineLog* mmSob() const { return m_mmSob; }
 
  private:
-  void flushPending();
-
   PanelContext& m_ctx;
-  QStringList m_pending;        // decoded lines not yet in the memo
-  QElapsedTimer m_sinceFlush;
-  Memo* m_mmSob;
+  LineLog* m_mmSob;
   SpeedButton* m_sbKsob;
   Edit* m_edKsob;
   SpeedButton* m_sbClrSob;

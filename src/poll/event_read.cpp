@@ -16,11 +16,18 @@ bool fitsOneRecord(int64_t pos, int32_t memoryTop) { return pos >= 0 && pos + kE
 
 }  // namespace
 
-EventPointers decodeEventPointers(const uint8_t* b) {
+int32_t eventPointerMask(int32_t memoryTop) {
+  int32_t mask = kPointerMask;
+  while (mask < memoryTop - 1 && mask < kWidestPointerMask) mask = mask << 1 | 1;
+  return mask;
+}
+
+EventPointers decodeEventPointers(const uint8_t* b, int32_t memoryTop) {
+  const int32_t mask = eventPointerMask(memoryTop);
   EventPointers p;
-  p.tabl = pointerAt(b) & kPointerMask;
-  p.beg = pointerAt(b + 3) & kPointerMask;
-  p.end = pointerAt(b + 6) & kPointerMask;
+  p.tabl = pointerAt(b) & mask;
+  p.beg = pointerAt(b + 3) & mask;
+  p.end = pointerAt(b + 6) & mask;
   p.wrapped = (b[8] & kWrapFlag) != 0;
   return p;
 }
@@ -67,7 +74,7 @@ std::string eventPointersPayload() { return "09" + ByteToHex(kClockTabl); }
 std::string eventChunkPayload(int records, int32_t pos) {
   return ByteToHex(uint8_t(records * kEventRecordSize)) + Int24ToHex(pos);
 }
-std::string markReadPayload(int32_t end) { return ByteToHex(kClockBeg) + Int24ToHex(end & kPointerMask); }
+std::string markReadPayload(int32_t end) { return ByteToHex(kClockBeg) + Int24ToHex(end); }
 std::string eventCountPayload() { return "06" + ByteToHex(kClockBeg); }
 std::string tablePayload() { return "03" + ByteToHex(kClockTabl); }
 std::string eraseWritePayload(const uint8_t* t) {
@@ -91,7 +98,7 @@ EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
   const int32_t top = state.eventMemoryTop;
 
   if (!exchange(8, eventPointersPayload())) return result;
-  const EventPointers p = decodeEventPointers(state.replyBuffer.data());
+  const EventPointers p = decodeEventPointers(state.replyBuffer.data(), top);
   const EventReadPlan plan = planEventRead(p, top);
   if (!plan.consistent) {
     link.setStatus(kPointerErrorText);
@@ -108,6 +115,8 @@ EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
   int32_t pos = plan.start;
   std::vector<std::string> lines;
   lines.reserve(kRecordsPerChunk);
+  // Once per read: asking the PC clock costs as much as decoding a chunk.
+  const int yearTens = hooks.yearTens();
   while (result.shown < plan.count) {
     const int n = chunkRecords(pos, plan.count - result.shown, top);
     // The plan and the wrap to Tabl guarantee a whole record here; never spin on nothing.
@@ -123,12 +132,13 @@ EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
       result.outcome = EventReadOutcome::ChunkFailed;
       return result;
     }
-    const int yearTens = hooks.yearTens();
-    lines.clear();
+    // The strings keep their capacity from chunk to chunk.
+    lines.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       EventRecord r;
       std::copy_n(state.replyBuffer.begin() + i * kEventRecordSize, kEventRecordSize, r.begin());
-      lines.push_back(eventLine(r, uint32_t(pos + i * kEventRecordSize), yearTens));
+      lines[static_cast<size_t>(i)].clear();
+      appendEventLine(lines[static_cast<size_t>(i)], r, uint32_t(pos + i * kEventRecordSize), yearTens);
     }
     hooks.showLines(lines);
     result.shown += n;
@@ -149,9 +159,10 @@ std::string eventCountText(ConsoleState& state, LinkState& link, Transaction& tx
   state.payload = eventCountPayload();
   if (!tx.run()) return {};
   const uint8_t* b = state.replyBuffer.data();
+  const int32_t mask = eventPointerMask(state.eventMemoryTop);
   EventPointers p;
-  p.beg = pointerAt(b) & kPointerMask;
-  p.end = pointerAt(b + 3) & kPointerMask;
+  p.beg = pointerAt(b) & mask;
+  p.end = pointerAt(b + 3) & mask;
   const bool wrapped = (b[5] & kWrapFlag) != 0;
   int64_t count = (int64_t(p.end) - p.beg) / kEventRecordSize;
   if (p.end < p.beg) {
@@ -159,7 +170,7 @@ std::string eventCountText(ConsoleState& state, LinkState& link, Transaction& tx
     state.currentCommand = 8;
     state.payload = tablePayload();
     if (!tx.run()) return {};
-    p.tabl = pointerAt(state.replyBuffer.data()) & kPointerMask;
+    p.tabl = pointerAt(state.replyBuffer.data()) & mask;
     const EventReadPlan plan = planEventRead(p, state.eventMemoryTop);
     if (!plan.consistent) {
       link.setStatus(kPointerErrorText);

@@ -21,7 +21,8 @@ constexpr uint8_t kClockBeg = 0x0B;
 constexpr uint8_t kClockEnd = 0x0E;
 constexpr uint16_t kEepromFlashChips = 0x00FF;
 constexpr int32_t kFlashChipBytes = 0x20000;
-constexpr int32_t kPointerMask = 0x3FFFF;   // flash addresses carry 18 bits
+constexpr int32_t kPointerMask = 0x3FFFF;   // flash addresses carry 18 bits...
+constexpr int32_t kWidestPointerMask = 0x1FFFFF;  // ...or up to 21 on a larger flash
 constexpr uint8_t kWrapFlag = 0x20;         // in the top byte of End
 constexpr int32_t kFlashAddressLimit = 0x1000000;  // 24-bit addresses on the wire
 constexpr int kRecordsPerChunk = 16;
@@ -35,8 +36,11 @@ struct EventPointers {
   bool wrapped = false;
 };
 
-// Nine clock-chip bytes from 0x08: Tabl, Beg, End, each masked to 18 bits.
-EventPointers decodeEventPointers(const uint8_t* nine);
+// The address bits of a pointer: 18, or as many more as a flash of
+// memoryTop bytes needs (four or eight chips), never the wrap flag's bit.
+int32_t eventPointerMask(int32_t memoryTop);
+// Nine clock-chip bytes from 0x08: Tabl, Beg, End, each masked to its address bits.
+EventPointers decodeEventPointers(const uint8_t* nine, int32_t memoryTop);
 
 // What one read has to fetch. consistent == false: the pointers contradict
 // each other or the flash size; nothing may be read or acknowledged.
@@ -69,7 +73,7 @@ struct EventReadHooks {
   std::function<void(const std::vector<std::string>& lines)> showLines;
   std::function<void()> pump;                  // pending window messages, between chunks
   std::function<void(bool enabled)> pollTimer; // tiOpros off during the loop, on at its end
-  std::function<int()> yearTens;               // the PC clock's, at the time of decoding
+  std::function<int()> yearTens;               // the PC clock's, asked once per read
 };
 
 enum class EventReadOutcome {

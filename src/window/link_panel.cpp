@@ -50,7 +50,9 @@ LinkPanel::LinkPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
   ctx.link.serial = nullptr;
   ctx.link.tcp = &m_tcp;
   ctx.link.onStatus = [this](const std::string& s) {
-    m_edTextRs->setText(QString::fromStdString(s));
+    // Most exchanges leave the same text: don't repaint for nothing.
+    const QString t = QString::fromStdString(s);
+    if (m_edTextRs->text() != t) m_edTextRs->setText(t);
   };
 
   connect(m_cbNcomm, &QComboBox::editTextChanged, this, [this] { cbNcommChange(); });

@@ -38,7 +38,7 @@ MainPanel::MainPanel(PanelContext& ctx, MaskEdit* meAdrK)
   m_stParam->setText("Пар");
   m_stParam->setToolTip("Параметры АД");
 
-  m_sbHexTxt = makeSpeedButton(f, "sbHexTxt", "txt", "", 620, 200, 30, 18);
+  m_sbHexTxt = makeSpeedButton(f, "sbHexTxt", "txt", "", 404, 200, 30, 18);
 
   connect(m_spAddrK, &SpinButton::upClicked, this, [this] { spAddrKUpClick(); });
   connect(m_spAddrK, &SpinButton::downClicked, this, [this] { spAddrKDownClick(); });

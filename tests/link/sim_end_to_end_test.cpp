@@ -28,6 +28,8 @@ std::string faceName(Face f) {
   return "?";
 }
 
+void PrintTo(Face f, std::ostream* os) { *os << faceName(f); }
+
 }  // namespace
 
 class SimEndToEnd : public ::testing::TestWithParam<Face> {

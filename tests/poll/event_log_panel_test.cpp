@@ -13,7 +13,7 @@ namespace {
 class EventLogPanelTest : public FormFixture {
  protected:
   EventLogPanel& panel() { return form->eventLogPanel(); }
-  Memo* memo() { return ctl<Memo>("mmSob"); }
+  LineLog* memo() { return ctl<LineLog>("mmSob"); }
   MaskEdit* meBegSob() { return ctl<MaskEdit>("meBegSob"); }
 
   void setPointers(uint32_t tabl, uint32_t beg, uint32_t end, bool wrapped = false) {
@@ -33,7 +33,6 @@ class EventLogPanelTest : public FormFixture {
 
 TEST_F(EventLogPanelTest, AreaAtStart) {
   EXPECT_EQ(memo()->lines(), QStringList{QString::fromUtf8("События")});
-  EXPECT_TRUE(memo()->isReadOnly());
   EXPECT_EQ(memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_TRUE(QFontInfo(memo()->font()).fixedPitch());
   EXPECT_EQ(memo()->font().pixelSize(), 11);
@@ -78,6 +77,18 @@ TEST_F(EventLogPanelTest, EventReadAppendsTheWorkedExampleAndMarksRead) {
   // The poll timer is on again at the end, whatever it was before.
   EXPECT_TRUE(form->context().tiOpros->isActive());
   EXPECT_EQ(sim->eventPointers().beg, 0x30u);
+}
+
+TEST_F(EventLogPanelTest, EveryChunkEndsUpInTheMemoInOrder) {
+  connectTcp();
+  sim->resetEvents(0x20);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(sim->appendEvent(sim->eventRecord(0x19, uint8_t(i))));
+  panel().EventRead();
+  const QStringList l = memo()->lines();
+  ASSERT_EQ(l.size(), 41);
+  for (int i = 0; i < 40; ++i)
+    EXPECT_TRUE(l[i + 1].endsWith(" a" + QString("%1").arg(0x20 + 8 * i, 6, 16, QChar('0')).toUpper()))
+        << l[i + 1].toStdString();
 }
 
 TEST_F(EventLogPanelTest, YearTensDigitFollowsThePcClock) {

@@ -80,11 +80,28 @@ TEST(EventPayloads, AsTheControllerReadsThem) {
 
 TEST(EventPointerDecode, MaskedTo18BitsWithTheWrapFlagApart) {
   const uint8_t b[9] = {0x20, 0x00, 0xFC, 0x08, 0x01, 0x07, 0x10, 0x02, 0x23};
-  const EventPointers p = decodeEventPointers(b);
+  const EventPointers p = decodeEventPointers(b, 2 * kFlashChipBytes);
   EXPECT_EQ(p.tabl, 0x000020);
   EXPECT_EQ(p.beg, 0x030108);
   EXPECT_EQ(p.end, 0x030210);
   EXPECT_TRUE(p.wrapped);
+}
+
+// Eighteen bits reach only 256 KiB: a larger flash keeps the address bits it
+// needs, or records above that would be read from the wrong place.
+TEST(EventPointerDecode, LargerFlashKeepsTheAddressBitsItNeeds) {
+  struct Case { int chips; int32_t mask; };
+  const Case cases[] = {{1, 0x3FFFF}, {2, 0x3FFFF}, {3, 0x7FFFF}, {4, 0x7FFFF},
+                        {8, 0xFFFFF}, {16, 0x1FFFFF}, {128, 0x1FFFFF}};
+  for (const auto& c : cases)
+    EXPECT_EQ(eventPointerMask(c.chips * kFlashChipBytes), c.mask) << c.chips << " chips";
+  const uint8_t b[9] = {0x00, 0x00, 0x0C, 0x08, 0x01, 0x07, 0x10, 0x02, 0x2F};
+  const EventPointers p = decodeEventPointers(b, 8 * kFlashChipBytes);
+  EXPECT_EQ(p.tabl, 0x0C0000);
+  EXPECT_EQ(p.beg, 0x070108);
+  EXPECT_EQ(p.end, 0x0F0210);
+  EXPECT_TRUE(p.wrapped);
+  EXPECT_EQ(markReadPayload(p.end), "0B10020F");
 }
 
 // ---- the whole read against the simulator ----
@@ -128,6 +145,21 @@ TEST_F(EventReadSim, FortyRecordsAsSixteenSixteenEight) {
   lines.clear();
   EXPECT_EQ(run().outcome, EventReadOutcome::NothingNew);
   EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(EventReadSim, RecordsAboveTheFirst256KiBOfAnEightChipFlash) {
+  const uint32_t tabl = 0x0C0000;
+  sim.resetEvents(tabl);
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(sim.appendEvent(numbered(i)));
+  const auto r = run();
+  EXPECT_EQ(r.outcome, EventReadOutcome::Done);
+  ASSERT_EQ(lines.size(), 20u);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(numberOf(lines[i]), i);
+    EXPECT_EQ(addressOf(lines[i]), tabl + 8u * i);
+  }
+  const auto p = sim.eventPointers();
+  EXPECT_EQ(p.beg, tabl + 20 * 8) << "marked read where the records end";
 }
 
 TEST_F(EventReadSim, UnreadPartWrappingTheTopComesInOrder) {
