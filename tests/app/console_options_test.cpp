@@ -1,0 +1,75 @@
+// The program's own options, run as the engineer runs them.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "console_process.h"
+
+namespace fc::test {
+
+namespace {
+
+struct Plain {
+  int exitCode = -1;
+  QString out, err;
+};
+
+Plain runConsole(const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  p.setProcessEnvironment(env);
+  p.start(FC_CONSOLE_BIN, args);
+  Plain r;
+  if (!p.waitForFinished(30000)) {
+    p.kill();
+    p.waitForFinished();
+    ADD_FAILURE() << "fire-console did not finish";
+    return r;
+  }
+  r.exitCode = p.exitCode();
+  r.out = QString::fromUtf8(p.readAllStandardOutput());
+  r.err = QString::fromUtf8(p.readAllStandardError());
+  return r;
+}
+
+}  // namespace
+
+TEST(ConsoleOptions, HelpVersionAndBadOptions) {
+  Plain help = runConsole({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* o : {"--demo", "--settings", "--trace", "--script", "--version"})
+    EXPECT_TRUE(help.out.contains(o)) << o;
+  Plain version = runConsole({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(version.out.startsWith("fire-console ")) << version.out.toStdString();
+  Plain bad = runConsole({"--no-such-option"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_TRUE(bad.err.contains("--no-such-option"));
+}
+
+TEST(ConsoleOptions, TraceWritesOneLinePerExchange) {
+  ConsoleProcess console;
+  const QString trace = console.path("exchanges.log");
+  ConsoleRun r = console.runText(
+      "click sbOnOfRs\nclick sbStatus\nclick sbDate\nset meAdrK 3A\nclick sbStatus\n",
+      {"--demo", "--trace", trace});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  QFile f(trace);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+  // time, link, bytes out as on the wire, bytes in, status
+  const QRegularExpression shape(
+      "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3} TCP out=[0-9A-F]+ in=([0-9A-F]+|-) status=\".*\"$");
+  for (const QString& l : lines) EXPECT_TRUE(shape.match(l).hasMatch()) << l.toStdString();
+  // The status request to address 03: FF 02 PPR3 CR, 03, FF 02 PPR4 CR, L=2, 01, checksum 00.
+  EXPECT_TRUE(lines[0].contains("out=FF0250505233" "0D03" "FF0250505234" "0D" "020100 "))
+      << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].endsWith("status=\"\""));
+  EXPECT_TRUE(lines[2].endsWith(QString::fromUtf8("status=\"Нет ответа tcp\"")))
+      << "a controller address nobody has: " << lines[2].toStdString();
+}
+
+}  // namespace fc::test
