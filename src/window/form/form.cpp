@@ -46,15 +46,12 @@ Form1::Form1(FormOptions options)
   m_linkPanel = new LinkPanel(*m_ctx);
   m_mainPanel = new MainPanel(*m_ctx, m_linkPanel->meAdrK());
   m_statusPanel = new StatusPanel(*m_ctx);
-  // Area panels, each on its own place of the form.
-  // [panels: controller identity, outputs and service]
+  // Area panels, each on its own place of the form. Later panels may hold
+  // references to earlier ones.
   m_identityPanel = new IdentityPanel(*m_ctx, m_linkPanel->meAdrK());
   m_outputsPanel = new OutputsPanel(*m_ctx);
-  // [panels: memory windows]
   m_memoryPanel = new MemoryPanel(*m_ctx);
-  // [panels: event log]
   m_eventLogPanel = new EventLogPanel(*m_ctx);
-  // [panels: address device and parameters]
   m_devicePanel = new DevicePanel(*m_ctx);
   m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
