@@ -56,6 +56,10 @@ TEST_F(StartupTest, HelpMemosHoldTheirTextsAndToggle) {
   EXPECT_FALSE(m2->isReadOnly());
   EXPECT_EQ(m1->lines()[4].toStdString(), eventCodeHelp()[4]);
   EXPECT_EQ(m2->lines()[0], QString::fromUtf8("П  Dxx            Fire            Dtr             Dif           Tmp/Hdm Aps   Dimm"));
+  // Runs of blanks line the columns up: every line keeps its length.
+  const int lengths[9] = {82, 66, 68, 66, 75, 88, 89, 85, 82};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(m2->lines()[i].size(), lengths[i]) << "Memo2 line " << i + 1;
+  EXPECT_TRUE(m2->lines()[0].startsWith(QString::fromUtf8("П")));
   EXPECT_EQ(m1->geometry(), QRect(40, 448, 617, 110));
   EXPECT_EQ(m2->geometry(), QRect(101, 128, 332, 123));
   auto* st = ctl<StaticText>("stSobReac");
