@@ -20,7 +20,9 @@ TEST(ColourRules, DeviceRelayShading) {
   for (const auto& c : cases) {
     auto col = deviceRelayColour(c.type, c.state);
     EXPECT_EQ(col.has_value(), c.silver) << int(c.type) << " " << int(c.state);
-    if (col) EXPECT_EQ(*col, clSilver);
+    if (col) {
+      EXPECT_EQ(*col, clSilver);
+    }
   }
 }
 
