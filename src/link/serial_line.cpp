@@ -115,7 +115,7 @@ bool PosixSerialLine::configure(int speed, Parity parity) {
   tio.c_cc[VMIN] = 1;  // with O_NONBLOCK an empty read is EAGAIN, not 0
   tio.c_cc[VTIME] = 0;
   if (::cfsetispeed(&tio, constant) != 0 || ::cfsetospeed(&tio, constant) != 0) return false;
-  // Nothing is queued here (the caller purged), so TCSANOW loses nothing.
+  // The caller purges right after, so bytes still queued are dropped anyway.
   if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) return false;
   return setModemLines(m_fd);
 }

@@ -67,11 +67,13 @@ bool Transaction::runSerial(ExchangeRecord& rec) {
     return false;
   }
 
-  line->purge();
   if (!line->configure(speed, Parity::Mark)) {
     m_link.setStatus(kBadSpeed);  // the line does not take that speed; nothing was sent
     return false;
   }
+  // Purged after the new settings: a late byte or the noise of the change
+  // must not pass for an echo.
+  line->purge();
   const auto bytes = serialBytes(req);
   auto write = [&](const SerialByte& sb) {
     rec.sent.push_back(sb.value);

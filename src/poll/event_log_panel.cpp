@@ -14,9 +14,15 @@ namespace {
 constexpr int kMemoX = 440, kMemoY = 48, kMemoW = 377, kMemoH = 209;
 constexpr int kRowX = 440, kRow1Y = 260, kRow2Y = 283;
 constexpr qint64 kPumpMs = 10;
+// A count of up to 2^21 records and the wrap mark: a line edit cuts longer
+// texts short, even ones it is given.
+constexpr int kCountTextMax = 8;
+constexpr int kCountW = 58;
 
 QFont eventMemoFont() {
-  QFont f("DejaVu Sans Mono");
+  // Where Courier New is missing, its metric twin or another fixed-pitch face.
+  QFont f;
+  f.setFamilies({"Courier New", "Liberation Mono", "DejaVu Sans Mono"});
   f.setStyleHint(QFont::Monospace);
   f.setFixedPitch(true);
   f.setPixelSize(11);
@@ -33,10 +39,10 @@ EventLogPanel::EventLogPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) 
   m_mmSob->setLines({QString::fromUtf8("События")});
 
   m_sbKsob = makeSpeedButton(f, "sbKsob", "Kол Соб", "", kRowX, kRow1Y, 52);
-  m_edKsob = makeEdit(f, "edKsob", "", kRowX + 54, kRow1Y, 40);
+  m_edKsob = makeEdit(f, "edKsob", "", kRowX + 54, kRow1Y, kCountW);
   m_edKsob->setReadOnly(true);
-  m_edKsob->setMaxLength(5);
-  m_sbClrSob = makeSpeedButton(f, "sbClrSob", "Стир соб", "", kRowX + 98, kRow1Y, 58);
+  m_edKsob->setMaxLength(kCountTextMax);
+  m_sbClrSob = makeSpeedButton(f, "sbClrSob", "Стир соб", "", kRowX + 58 + kCountW, kRow1Y, 58);
   m_sbBegSob = makeSpeedButton(f, "sbBegSob", "НачСоб", "", kRowX, kRow2Y, 52);
   m_meBegSob = makeMaskEdit(f, "meBegSob", "!AAAAAA;1;_", "000020", true, kRowX + 54, kRow2Y, 52);
   m_meBegSob->setToolTip(QString::fromUtf8("2-й клик - запись"));
@@ -104,8 +110,14 @@ void EventLogPanel::sbBegSobClick() {
 }
 
 void EventLogPanel::meBegSobDblClick() {
+  // A blank place would read as a far-off address and move the table start there.
+  const auto payload = tableStartWritePayload(m_meBegSob->maskText().toStdString());
+  if (!payload) {
+    m_ctx.link.setStatus(kTableStartErrorText);
+    return;
+  }
   m_ctx.state.currentCommand = 9;
-  m_ctx.state.payload = tableStartWritePayload(Hex6ToInt(m_meBegSob->maskText().toStdString()));
+  m_ctx.state.payload = *payload;
   (void)m_ctx.exchange();
 }
 

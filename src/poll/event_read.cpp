@@ -7,6 +7,7 @@
 namespace fc {
 
 const char* const kPointerErrorText = "Ошибка указателей";
+const char* const kTableStartErrorText = "Ош: Tabl";
 
 namespace {
 
@@ -83,6 +84,11 @@ std::string eraseWritePayload(const uint8_t* t) {
 }
 std::string tableStartReadPayload() { return "03" + WordToHex(kClockTabl); }
 std::string tableStartWritePayload(int32_t tabl) { return ByteToHex(kClockTabl) + Int24ToHex(tabl); }
+std::optional<std::string> tableStartWritePayload(std::string_view t) {
+  if (t.size() != 6 || !std::all_of(t.begin(), t.end(), [](char c) { return hexDigitValue(c) >= 0; }))
+    return std::nullopt;
+  return tableStartWritePayload(Hex6ToInt(t));
+}
 
 EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
                           const EventReadHooks& hooks) {

@@ -5,7 +5,9 @@
 // hooks that show a line, let the window breathe and switch the poll timer.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "event_line.h"
@@ -28,6 +30,7 @@ constexpr int32_t kFlashAddressLimit = 0x1000000;  // 24-bit addresses on the wi
 constexpr int kRecordsPerChunk = 16;
 
 extern const char* const kPointerErrorText;  // status when the pointers cannot be read safely
+extern const char* const kTableStartErrorText;  // status when the typed table start is not six digits
 
 struct EventPointers {
   int32_t tabl = 0;
@@ -67,6 +70,9 @@ std::string tablePayload();                      // Tabl alone (3 bytes from 0x0
 std::string eraseWritePayload(const uint8_t* tablBytes);  // Beg and End := Tabl, byte for byte
 std::string tableStartReadPayload();             // "03" 08 00
 std::string tableStartWritePayload(int32_t tabl);
+// From the six digits of the edit, most significant first; nullopt unless
+// all six are hex digits.
+std::optional<std::string> tableStartWritePayload(std::string_view sixDigits);
 
 struct EventReadHooks {
   // The lines of one chunk, in order; one call per chunk lets the memo take them in one step.

@@ -87,7 +87,7 @@ void LinkPanel::cbNcommChange() {
       m_tcp.close();
       m_ctx.link.setStatus("Соед. разорвано");
     }
-    if (m_ctx.stopPoll) m_ctx.stopPoll();
+    stopPollIfRunning();
   }
   m_ctx.link.portChoice = choice;
   const bool tcp = m_ctx.link.isTcp();
@@ -132,7 +132,13 @@ void LinkPanel::closeTcp() {
   m_tcp.close();
   setIndicator(false);
   m_ctx.link.setStatus("Соед. разорвано");
-  if (m_ctx.stopPoll) m_ctx.stopPoll();
+  stopPollIfRunning();
+}
+
+// Only a running poll is stopped: while an event read holds tiOpros off, the
+// poll stays on and the read switches the timer on again at its end.
+void LinkPanel::stopPollIfRunning() {
+  if (m_ctx.tiOpros && m_ctx.tiOpros->isActive() && m_ctx.stopPoll) m_ctx.stopPoll();
 }
 
 void LinkPanel::connectTcp() {

@@ -36,6 +36,7 @@ class LinkPanel : public QObject {
   void openCom();
   void connectTcp();
   void closeTcp();
+  void stopPollIfRunning();
 
   PanelContext& m_ctx;
   PosixSerialLine m_serial;

@@ -55,8 +55,20 @@ void MainPanel::stepAddress(int delta) {
 void MainPanel::spAddrKUpClick() { stepAddress(+1); }
 void MainPanel::spAddrKDownClick() { stepAddress(-1); }
 
-void MainPanel::stSobReacClick() { m_memo1->setVisible(m_memo1->isHidden()); }
-void MainPanel::stParamClick() { m_memo2->setVisible(m_memo2->isHidden()); }
+namespace {
+
+// The help memos lie over other areas' controls, made after them: bring a
+// memo to the top when it is shown.
+void toggleOnTop(QWidget* memo) {
+  const bool show = memo->isHidden();
+  if (show) memo->raise();
+  memo->setVisible(show);
+}
+
+}  // namespace
+
+void MainPanel::stSobReacClick() { toggleOnTop(m_memo1); }
+void MainPanel::stParamClick() { toggleOnTop(m_memo2); }
 
 void MainPanel::sbHexTxtClick() {
   if (m_sbHexTxt->text() != "hex") {

@@ -24,6 +24,7 @@ class FakeSerialLine : public SerialLine {
   size_t replyAfterWrites = 0;
   std::vector<uint8_t> lateReply;  // queued at the start of read number lateReplyAtRead (from 1)
   size_t lateReplyAtRead = 0;
+  std::vector<uint8_t> configureNoise;  // what the line receives while it is reconfigured
 
   // Record
   std::vector<Event> events;
@@ -34,6 +35,7 @@ class FakeSerialLine : public SerialLine {
     events.push_back({Kind::Configure, speed});
     if (!acceptConfigure) return false;
     changeParity(parity);
+    m_input.insert(m_input.end(), configureNoise.begin(), configureNoise.end());
     return true;
   }
   bool setParity(Parity parity) override {

@@ -61,9 +61,20 @@ TEST_F(SerialTransaction, EepromReadWithoutEcho) {
   ASSERT_EQ(line.readTimeouts.size(), 18u);
   EXPECT_EQ(line.readTimeouts[0], 20);
   for (size_t i = 1; i < 18; ++i) EXPECT_EQ(line.readTimeouts[i], 1000);
-  EXPECT_EQ(line.events.at(0).kind, Kind::Purge);
-  EXPECT_EQ(line.events.at(1).kind, Kind::Configure);
-  EXPECT_EQ(line.events.at(1).value, 9600);
+  EXPECT_EQ(line.events.at(0).kind, Kind::Configure);
+  EXPECT_EQ(line.events.at(0).value, 9600);
+  EXPECT_EQ(line.events.at(1).kind, Kind::Purge);
+}
+
+TEST_F(SerialTransaction, ByteHeardWhileReconfiguringIsNoEcho) {
+  // A late byte of an earlier reply, or noise of the speed change.
+  line.configureNoise = {0x00};
+  state.currentCommand = 33;
+  state.payload = "05";
+  replyWith(withXor({0x42}), 5);
+  ASSERT_TRUE(tx.run()) << link.status;
+  EXPECT_EQ(state.replyBuffer[0], 0x42);
+  EXPECT_EQ(line.readTimeouts.size(), 1u + 2);  // probe and the reply, no echo reads
 }
 
 TEST_F(SerialTransaction, ParityDropsOnlyAfterProbeAndDrain) {

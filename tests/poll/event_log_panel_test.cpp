@@ -35,13 +35,13 @@ TEST_F(EventLogPanelTest, AreaAtStart) {
   EXPECT_EQ(memo()->lines(), QStringList{QString::fromUtf8("События")});
   EXPECT_EQ(memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_TRUE(QFontInfo(memo()->font()).fixedPitch());
+  EXPECT_EQ(memo()->font().families().value(0), "Courier New");
   EXPECT_EQ(memo()->font().pixelSize(), 11);
   EXPECT_EQ(memo()->width(), 377);
   EXPECT_EQ(ctl<QAbstractButton>("sbKsob")->text(), QString::fromUtf8("Kол Соб"));
   EXPECT_EQ(ctl<QAbstractButton>("sbClrSob")->text(), QString::fromUtf8("Стир соб"));
   EXPECT_EQ(ctl<QAbstractButton>("sbBegSob")->text(), QString::fromUtf8("НачСоб"));
   EXPECT_TRUE(edit("edKsob")->isReadOnly());
-  EXPECT_EQ(edit("edKsob")->maxLength(), 5);
   EXPECT_EQ(meBegSob()->editMask(), "!AAAAAA;1;_");
   EXPECT_EQ(meBegSob()->maskText(), "000020");
   EXPECT_EQ(meBegSob()->toolTip(), QString::fromUtf8("2-й клик - запись"));
@@ -146,8 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CountCase{"none", 0x20, 0x120, 0x120, false, "0", 1},
                       CountCase{"forty", 0x20, 0x120, 0x260, false, "40", 1},
                       CountCase{"wrap flag", 0x20, 0x120, 0x120, true, "0п", 1},
+                      // Six characters: the edit must not cut off the wrap mark.
+                      CountCase{"five digits and the wrap mark", 0x20, 0x20, 0x3FFE0, true, "32760п", 1},
                       // 20 records below the top, 5 from Tabl: the count a read fetches.
                       CountCase{"unread part wraps the top", 0x20, 0x3FF60, 0x48, false, "25", 2}));
+
+TEST_F(EventLogPanelTest, CountOfAWrappedEightChipTableIsShownWhole) {
+  connectTcp();
+  sim->write(sim::Memory::Eeprom, kEepromFlashChips, {8});
+  form->state().eventMemoryTop = 0x100000;
+  setPointers(0x20, 0xFFF00, 0xFFE00, true);
+  click("sbKsob");
+  EXPECT_EQ(edit("edKsob")->text(), QString::fromUtf8("131036п"));
+}
 
 TEST_F(EventLogPanelTest, CountWithInconsistentWrapIsNotShownNegative) {
   connectTcp();
@@ -194,6 +205,20 @@ TEST_F(EventLogPanelTest, DoubleClickWritesTableStartOnly) {
   EXPECT_EQ(p.tabl, 0x1A40u);
   EXPECT_EQ(p.beg, 0x100u);
   EXPECT_EQ(p.end, 0x200u);
+}
+
+TEST_F(EventLogPanelTest, TableStartWithABlankPlaceIsNotWritten) {
+  connectTcp();
+  setPointers(0x20, 0x100, 0x200);
+  for (const char* typed : {"0 1A40", "001A4 ", "      "}) {
+    meBegSob()->setMaskText(typed);
+    ASSERT_EQ(meBegSob()->maskText(), typed);
+    sim->clearLog();
+    QTest::mouseDClick(meBegSob(), Qt::LeftButton);
+    EXPECT_TRUE(sim->requests().empty()) << typed;
+    EXPECT_EQ(status(), QString::fromUtf8("Ош: Tabl")) << typed;
+    EXPECT_EQ(sim->eventPointers().tabl, 0x20u) << typed;
+  }
 }
 
 TEST_F(EventLogPanelTest, ButtonsChangeNothingWhenTheExchangeFails) {

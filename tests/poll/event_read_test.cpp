@@ -76,6 +76,10 @@ TEST(EventPayloads, AsTheControllerReadsThem) {
   EXPECT_EQ(eraseWritePayload(t), "0B200000200000");
   EXPECT_EQ(tableStartReadPayload(), "030800");
   EXPECT_EQ(tableStartWritePayload(0x001A40), "08401A00");
+  EXPECT_EQ(tableStartWritePayload(std::string_view("001A40")), "08401A00");
+  EXPECT_EQ(tableStartWritePayload(std::string_view("FFFFFF")), "08FFFFFF");
+  for (const char* bad : {"0 1A40", "      ", "1A40", "001A400", "00G000"})
+    EXPECT_EQ(tableStartWritePayload(std::string_view(bad)), std::nullopt) << bad;
 }
 
 TEST(EventPointerDecode, MaskedTo18BitsWithTheWrapFlagApart) {

@@ -1,5 +1,6 @@
 // Opening and closing the link, the defaults that go with each kind of link.
 #include <QComboBox>
+#include <QTimer>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <stdlib.h>
@@ -49,8 +50,16 @@ class LinkControlTest : public FormFixture {
   int stops = 0;
   void SetUp() override {
     FormFixture::SetUp();
-    form->context().stopPoll = [this] { ++stops; };
+    // As the poll's own hook does: the timer goes off.
+    form->context().stopPoll = [this] {
+      ++stops;
+      form->context().tiOpros->stop();
+    };
+    pollOn();
   }
+  // The controller poll running (an interval no test lives to see).
+  void pollOn() { form->context().tiOpros->start(3600000); }
+  bool pollRunning() { return form->context().tiOpros->isActive(); }
 };
 
 TEST_F(LinkControlTest, ChoiceSetsTheDefaultsOfItsKindOfLink) {
@@ -89,6 +98,7 @@ TEST_F(LinkControlTest, ComOpensAndClosesOnAPty) {
   EXPECT_EQ(status(), QString::fromUtf8("Порт закрыт"));
   EXPECT_EQ(indicator(), "clRed");
   EXPECT_EQ(stops, 0) << "closing a COM link by the button leaves the poll running";
+  EXPECT_TRUE(pollRunning());
 }
 
 TEST_F(LinkControlTest, ChangingTheChoiceWhileOpenClosesTheLink) {
@@ -101,7 +111,9 @@ TEST_F(LinkControlTest, ChangingTheChoiceWhileOpenClosesTheLink) {
   EXPECT_EQ(indicator(), "clRed");
   EXPECT_EQ(form->link().serial, nullptr);
   EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(pollRunning());
 
+  pollOn();
   choose("TCP");
   connectTcp();
   choose("3");
@@ -119,6 +131,39 @@ TEST_F(LinkControlTest, TcpConnectsToTheGatewayAndCloses) {
   EXPECT_EQ(status(), QString::fromUtf8("Соед. разорвано"));
   EXPECT_EQ(indicator(), "clRed");
   EXPECT_EQ(stops, 1) << "closing a TCP link stops the poll";
+  EXPECT_FALSE(pollRunning());
+
+  // A poll that is not running (an event read holds it off) is left alone.
+  connectTcp();
+  click("sbOnOfRs");
+  EXPECT_EQ(stops, 1);
+}
+
+using LinkPollStop = FormFixture;
+
+TEST_F(LinkPollStop, ClosingTcpStopsThePollAndClearsItsIntervalColour) {
+  auto* edTopr = form->findChild<QLineEdit*>("edTopr");
+  if (!edTopr) {  // stand-in until the poll area is on the form
+    edTopr = new QLineEdit(form.get());
+    edTopr->setObjectName("edTopr");
+  }
+  QTimer* poll = form->context().tiOpros;
+  struct Case { bool running; const char* colourAfter; };
+  for (const Case c : {Case{true, "clWindow"}, Case{false, "clYellow"}}) {
+    connectTcp();
+    setColor(edTopr, clYellow);
+    if (c.running) poll->start(3600000);
+    click("sbOnOfRs");
+    EXPECT_FALSE(poll->isActive());
+    EXPECT_EQ(colorName(colorOf(edTopr)), c.colourAfter) << "poll running: " << c.running;
+  }
+  // A change of the link choice while open does the same.
+  connectTcp();
+  setColor(edTopr, clYellow);
+  poll->start(3600000);
+  ctl<QComboBox>("cbNcomm")->setEditText("2");
+  EXPECT_FALSE(poll->isActive());
+  EXPECT_EQ(colorName(colorOf(edTopr)), "clWindow");
 }
 
 TEST_F(LinkControlTest, TcpWithoutAGatewayGivesNoConnection) {

@@ -78,6 +78,35 @@ TEST_F(StartupTest, HelpMemosHoldTheirTextsAndToggle) {
   EXPECT_TRUE(m2->isHidden());
 }
 
+TEST_F(StartupTest, WindowBackgroundIsButtonFace) {
+  EXPECT_EQ(form->palette().color(QPalette::Window), clBtnFace);
+  EXPECT_EQ(ctl<QLineEdit>("edTextRs")->palette().color(QPalette::Base), clWindow)
+      << "edits keep their own colour";
+}
+
+TEST_F(StartupTest, HelpMemosShowOverTheControlsBeneathThem) {
+  struct Case { const char* memo; const char* toggle; };
+  for (const Case c : {Case{"Memo1", "stSobReac"}, Case{"Memo2", "stParam"}}) {
+    auto* memo = ctl(c.memo);
+    // A control made after the memo, lying where it shows.
+    auto* later = new QLabel("x", form.get());
+    later->setGeometry(QRect(memo->geometry().center(), QSize(12, 12)));
+    later->show();
+    QTest::mouseClick(ctl(c.toggle), Qt::LeftButton);
+    ASSERT_FALSE(memo->isHidden());
+    for (QObject* o : form->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || w == memo || w->isHidden() || !w->geometry().intersects(memo->geometry())) continue;
+      const QPoint p = w->geometry().intersected(memo->geometry()).center();
+      QWidget* top = form->childAt(p);
+      EXPECT_TRUE(top == memo || memo->isAncestorOf(top))
+          << c.memo << " under " << w->objectName().toStdString();
+    }
+    QTest::mouseClick(ctl(c.toggle), Qt::LeftButton);
+    EXPECT_TRUE(memo->isHidden());
+  }
+}
+
 TEST_F(StartupTest, AddressSpinnerWrapsAndReadsWhatHexToByteReads) {
   struct Case { const char* from; bool up; const char* to; };
   const Case cases[] = {{"FF", true, "00"}, {"00", false, "FF"}, {"0F", true, "10"},

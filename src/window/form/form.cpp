@@ -14,6 +14,7 @@
 #include "devices/params_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
+#include "window/colours.h"
 #include "window/string_grid.h"
 
 namespace fc {
@@ -33,6 +34,10 @@ Form1::Form1(FormOptions options)
   f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(11);
   setFont(f);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, clBtnFace);
+  setPalette(pal);
+  setAutoFillBackground(true);
 
   m_tiOpros = new QTimer(this);
   m_tiOpros->setObjectName("tiOpros");
@@ -42,6 +47,12 @@ Form1::Form1(FormOptions options)
   UiServices& ui = m_options.ui ? *m_options.ui : m_defaultUi;
   m_ctx.reset(new PanelContext{this, m_state, m_link, m_tx, m_options.settings, ui,
                                m_options.now, m_tiOpros, nullptr});
+  // Stopping the poll: the timer off and its interval edit back to clWindow,
+  // whichever area owns that edit.
+  m_ctx->stopPoll = [this] {
+    m_tiOpros->stop();
+    if (auto* e = findChild<QWidget*>("edTopr")) setColor(e, clWindow);
+  };
 
   m_linkPanel = new LinkPanel(*m_ctx);
   m_mainPanel = new MainPanel(*m_ctx, m_linkPanel->meAdrK());
