@@ -4,19 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "devices/device_fixture.h"
+#include "common/letter_scripts.h"
 
 namespace fc::test {
 namespace {
-
-// 'L' a Latin letter, 'C' a Cyrillic one, '.' anything else.
-QString scripts(const QString& s) {
-  QString out;
-  for (QChar c : s) {
-    if (!c.isLetter()) out += '.';
-    else out += c.unicode() < 0x80 ? 'L' : (c.unicode() >= 0x400 && c.unicode() < 0x500 ? 'C' : '?');
-  }
-  return out;
-}
 
 using DeviceArea = FormFixture;
 
