@@ -1,6 +1,7 @@
 #include "main_panel.h"
 
 #include <QAbstractButton>
+#include <QTextDocument>
 
 #include "help_texts.h"
 #include "link/hex.h"
@@ -30,6 +31,16 @@ MainPanel::MainPanel(PanelContext& ctx, MaskEdit* meAdrK)
   m_memo2 = makeControl<Memo>(f, "Memo2", 101, 128, 332, 123);
   m_memo2->setLines(toLines(parameterHelp()));
   m_memo2->hide();
+  // The help texts were laid out to fill their memos: no scroll bars, thin
+  // margins, and letters a shade closer than the window's own.
+  for (Memo* m : {m_memo1, m_memo2}) {
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->document()->setDocumentMargin(2);
+    QFont font = m->font();
+    font.setLetterSpacing(QFont::PercentageSpacing, 96);
+    m->setFont(font);
+  }
 
   m_stSobReac = makeControl<StaticText>(f, "stSobReac", 8, 600, 26, 16);
   m_stSobReac->setText("Соб");
