@@ -15,7 +15,12 @@ DemoPeer::~DemoPeer() {
   if (m_gateway) m_gateway->stop();
 }
 
-bool DemoPeer::start() { return m_gateway->start(0); }
+bool DemoPeer::start() {
+  if (!m_gateway->start(0)) return false;
+  QObject::connect(&m_clock, &QTimer::timeout, [this] { m_controller->advanceClock(1); });
+  m_clock.start(1000);
+  return true;
+}
 uint16_t DemoPeer::port() const { return m_gateway->port(); }
 sim::Controller& DemoPeer::controller() { return *m_controller; }
 

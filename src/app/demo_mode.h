@@ -1,5 +1,6 @@
 #pragma once
 // --demo: the simulated controller in-process on a free loopback port.
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +22,7 @@ class DemoPeer {
  private:
   std::unique_ptr<sim::Controller> m_controller;
   std::unique_ptr<sim::Gateway> m_gateway;
+  QTimer m_clock;  // the simulated controller's clock keeps time
 };
 
 }  // namespace fc
