@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "../tests/link/loopback_gateway.h"
+#include "../tests/link/reply_bytes.h"
 #include "link/frames.h"
 #include "link/serial_line.h"
 #include "link/tcp_client.h"
@@ -34,12 +35,7 @@ double threadCpuUs() {
 }
 using Bytes = std::vector<uint8_t>;
 
-Bytes withXor(Bytes data) {
-  uint8_t x = 0;
-  for (uint8_t b : data) x ^= b;
-  data.push_back(x);
-  return data;
-}
+using fc::test::withXor;
 
 double usSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();

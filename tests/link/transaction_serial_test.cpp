@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "link/fake_serial_line.h"
+#include "link/reply_bytes.h"
 #include "link/transaction.h"
 
 namespace fc {
 namespace {
 
 using test::FakeSerialLine;
+using test::withXor;
 using Kind = FakeSerialLine::Kind;
 using Bytes = std::vector<uint8_t>;
 constexpr auto M = Parity::Mark;
@@ -29,12 +31,6 @@ class SerialTransaction : public ::testing::Test {
     line.replyAfterWrites = requestBytes;
   }
 
-  static Bytes withXor(Bytes data) {
-    uint8_t x = 0;
-    for (uint8_t b : data) x ^= b;
-    data.push_back(x);
-    return data;
-  }
 
   FakeSerialLine line;
   ConsoleState state;

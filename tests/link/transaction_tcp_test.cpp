@@ -2,6 +2,7 @@
 
 #include "link/frames.h"
 #include "link/loopback_gateway.h"
+#include "reply_bytes.h"
 #include "link/tcp_client.h"
 #include "link/transaction.h"
 
@@ -13,12 +14,7 @@ using test::gatewayStream;
 using test::LoopbackGateway;
 using Bytes = std::vector<uint8_t>;
 
-Bytes withXor(Bytes data) {
-  uint8_t x = 0;
-  for (uint8_t b : data) x ^= b;
-  data.push_back(x);
-  return data;
-}
+using test::withXor;
 
 class TcpTransaction : public ::testing::Test {
  protected:
