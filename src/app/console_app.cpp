@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "demo_mode.h"
 #include "options.h"
@@ -65,14 +66,15 @@ int runConsole(int argc, char** argv) {
     form.transaction().setObserver([&trace](const ExchangeRecord& r) { trace.write(r); });
   }
 
-  DemoPeer demo;
+  std::unique_ptr<DemoPeer> demo;
   if (opt.demo) {
-    if (!demo.start()) {
+    demo = std::make_unique<DemoPeer>();
+    if (!demo->start()) {
       std::fprintf(stderr, "fire-console: the simulated controller found no loopback port\n");
       return 2;
     }
     if (auto* ip = form.findChild<QLineEdit*>("edIP")) ip->setText("127.0.0.1");
-    if (auto* port = form.findChild<QLineEdit*>("edPort")) port->setText(QString::number(demo.port()));
+    if (auto* port = form.findChild<QLineEdit*>("edPort")) port->setText(QString::number(demo->port()));
   }
 
   QObject::connect(&form, &Form1::exitRequested, &app, [&app] { app.exit(0); });

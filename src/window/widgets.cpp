@@ -52,23 +52,19 @@ void MaskEdit::setMaskText(const QString& t) {
   const QString before = text();
   {
     const QSignalBlocker quiet(this);
-    // Blanks are empty places; setText of the masked edit would shift the rest left.
-    QString cleaned;
-    for (QChar c : t.left(m_width)) cleaned += (c == ' ') ? QChar('_') : c;
-    setText(QString());
-    QString filled;
-    for (int i = 0; i < cleaned.size(); ++i) filled += cleaned[i] == '_' ? QChar(' ') : cleaned[i];
-    setText(filled);
-    // QLineEdit drops blanks in positions; restore them by overwriting.
-    if (maskText() != filled.leftJustified(m_width, ' ')) {
+    const QString wanted = t.left(m_width);
+    setText(wanted);
+    // setText of a masked edit drops blanks and shifts the rest left; then
+    // put each character in its own place, blanks staying empty.
+    if (maskText() != wanted.leftJustified(m_width, ' ')) {
       setText(QString());
       setCursorPosition(0);
-      for (int i = 0; i < cleaned.size(); ++i) {
-        if (cleaned[i] == '_') {
+      for (int i = 0; i < wanted.size(); ++i) {
+        if (wanted[i] == ' ') {
           setCursorPosition(i + 1);
         } else {
           setSelection(i, 1);
-          insert(QString(cleaned[i]));
+          insert(QString(wanted[i]));
         }
       }
     }
