@@ -12,6 +12,8 @@
 #include "devices/device_panel.h"
 #include "poll/event_log_panel.h"
 #include "devices/params_panel.h"
+#include "tables/reaction_table_panel.h"
+#include "tables/timer_table_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
 #include "window/colours.h"
@@ -65,6 +67,8 @@ Form1::Form1(FormOptions options)
   m_eventLogPanel = new EventLogPanel(*m_ctx);
   m_devicePanel = new DevicePanel(*m_ctx);
   m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
+  m_timerTablePanel = new TimerTablePanel(*m_ctx);
+  m_reactionTablePanel = new ReactionTablePanel(*m_ctx);
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
 
   FormCreate();
@@ -91,8 +95,6 @@ void Form1::FormCreate() {
   }
   if (auto* g = findChild<StringGrid*>("sgAD0"))
     for (int c = 0; c < 32; ++c) g->setCell(c, 0, QString::number(c));
-  if (auto* g = findChild<StringGrid*>("sgRe"))
-    for (int c = 0; c < 96; ++c) g->setCell(c, 0, QString::number(c + 1));
   if (auto* l = findChild<QLabel*>("lbCmdCyc")) l->hide();
   m_state.cycleCommand = 33;
   m_state.cycleCommandLabel = "Stat";

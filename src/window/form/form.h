@@ -22,6 +22,8 @@ class MemoryPanel;
 class EventLogPanel;
 class DevicePanel;
 class ParamsPanel;
+class TimerTablePanel;
+class ReactionTablePanel;
 
 struct FormOptions {
   Settings settings;
@@ -48,6 +50,8 @@ class Form1 : public QWidget {
   EventLogPanel& eventLogPanel() { return *m_eventLogPanel; }
   DevicePanel& devicePanel() { return *m_devicePanel; }
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
+  TimerTablePanel& timerTablePanel() { return *m_timerTablePanel; }
+  ReactionTablePanel& reactionTablePanel() { return *m_reactionTablePanel; }
 
   void sbExitClick();
 
@@ -77,6 +81,8 @@ class Form1 : public QWidget {
   EventLogPanel* m_eventLogPanel = nullptr;
   DevicePanel* m_devicePanel = nullptr;
   ParamsPanel* m_paramsPanel = nullptr;
+  TimerTablePanel* m_timerTablePanel = nullptr;
+  ReactionTablePanel* m_reactionTablePanel = nullptr;
 };
 
 }  // namespace fc
