@@ -24,6 +24,7 @@ class DevicePanel;
 class ParamsPanel;
 class TimerTablePanel;
 class ReactionTablePanel;
+class KeyListPanel;
 
 struct FormOptions {
   Settings settings;
@@ -52,6 +53,7 @@ class Form1 : public QWidget {
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
   TimerTablePanel& timerTablePanel() { return *m_timerTablePanel; }
   ReactionTablePanel& reactionTablePanel() { return *m_reactionTablePanel; }
+  KeyListPanel& keyListPanel() { return *m_keyListPanel; }
 
   void sbExitClick();
 
@@ -83,6 +85,7 @@ class Form1 : public QWidget {
   ParamsPanel* m_paramsPanel = nullptr;
   TimerTablePanel* m_timerTablePanel = nullptr;
   ReactionTablePanel* m_reactionTablePanel = nullptr;
+  KeyListPanel* m_keyListPanel = nullptr;
 };
 
 }  // namespace fc
