@@ -12,6 +12,7 @@
 #include "devices/device_panel.h"
 #include "poll/event_log_panel.h"
 #include "devices/params_panel.h"
+#include "keys/key_list_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
 #include "window/colours.h"
@@ -65,6 +66,7 @@ Form1::Form1(FormOptions options)
   m_eventLogPanel = new EventLogPanel(*m_ctx);
   m_devicePanel = new DevicePanel(*m_ctx);
   m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
+  m_keyListPanel = new KeyListPanel(*m_ctx);
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
 
   FormCreate();
