@@ -17,6 +17,7 @@
 #include "tables/reaction_table_panel.h"
 #include "tables/timer_table_panel.h"
 #include "keys/key_list_panel.h"
+#include "extinguishing/extinguishing_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
 #include "window/colours.h"
@@ -74,6 +75,10 @@ Form1::Form1(FormOptions options)
   m_timerTablePanel = new TimerTablePanel(*m_ctx);
   m_reactionTablePanel = new ReactionTablePanel(*m_ctx);
   m_keyListPanel = new KeyListPanel(*m_ctx);
+  // Until the group table is on the form there is no group to act on: an
+  // empty text stops each command with the conversion message.
+  m_extinguishingPanel = new ExtinguishingPanel(
+      *m_ctx, [] { return std::string(); }, [this] { return m_keyListPanel->keySuffix(); });
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
   // Only hex cells can be written back. The table areas take over their own
   // write buttons as they come; until then the form turns them off here.

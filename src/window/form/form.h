@@ -25,6 +25,7 @@ class ParamsPanel;
 class TimerTablePanel;
 class ReactionTablePanel;
 class KeyListPanel;
+class ExtinguishingPanel;
 
 struct FormOptions {
   Settings settings;
@@ -54,6 +55,7 @@ class Form1 : public QWidget {
   TimerTablePanel& timerTablePanel() { return *m_timerTablePanel; }
   ReactionTablePanel& reactionTablePanel() { return *m_reactionTablePanel; }
   KeyListPanel& keyListPanel() { return *m_keyListPanel; }
+  ExtinguishingPanel& extinguishingPanel() { return *m_extinguishingPanel; }
 
   void sbExitClick();
 
@@ -86,6 +88,7 @@ class Form1 : public QWidget {
   TimerTablePanel* m_timerTablePanel = nullptr;
   ReactionTablePanel* m_reactionTablePanel = nullptr;
   KeyListPanel* m_keyListPanel = nullptr;
+  ExtinguishingPanel* m_extinguishingPanel = nullptr;
 };
 
 }  // namespace fc
