@@ -23,6 +23,7 @@ struct PanelContext {
   std::function<QDateTime()> now;  // the PC clock; tests fix it
   // Runs one exchange with state.currentCommand / state.payload.
   bool exchange() { return tx.run(); }
+  bool exchange(const Request& request) { return tx.run(request); }
 };
 
 }  // namespace fc

@@ -22,6 +22,7 @@ class EventLogPanel;
 class DevicePanel;
 class ParamsPanel;
 class PollCyclePanel;
+class KeyListPanel;
 
 struct FormOptions {
   Settings settings;
@@ -49,6 +50,7 @@ class Form1 : public QWidget {
   DevicePanel& devicePanel() { return *m_devicePanel; }
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
   PollCyclePanel& pollPanel() { return *m_pollPanel; }
+  KeyListPanel& keyListPanel() { return *m_keyListPanel; }
 
   void sbExitClick();
 
@@ -79,6 +81,7 @@ class Form1 : public QWidget {
   DevicePanel* m_devicePanel = nullptr;
   ParamsPanel* m_paramsPanel = nullptr;
   PollCyclePanel* m_pollPanel = nullptr;
+  KeyListPanel* m_keyListPanel = nullptr;
 };
 
 }  // namespace fc
