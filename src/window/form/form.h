@@ -23,6 +23,7 @@ class DevicePanel;
 class ParamsPanel;
 class PollCyclePanel;
 class KeyListPanel;
+class ExtinguishingPanel;
 
 struct FormOptions {
   Settings settings;
@@ -51,6 +52,7 @@ class Form1 : public QWidget {
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
   PollCyclePanel& pollPanel() { return *m_pollPanel; }
   KeyListPanel& keyListPanel() { return *m_keyListPanel; }
+  ExtinguishingPanel& extinguishingPanel() { return *m_extinguishingPanel; }
 
   void sbExitClick();
 
@@ -82,6 +84,7 @@ class Form1 : public QWidget {
   ParamsPanel* m_paramsPanel = nullptr;
   PollCyclePanel* m_pollPanel = nullptr;
   KeyListPanel* m_keyListPanel = nullptr;
+  ExtinguishingPanel* m_extinguishingPanel = nullptr;
 };
 
 }  // namespace fc
