@@ -1,6 +1,5 @@
 #pragma once
 // Form1: the one fixed-size window holding every area of the console.
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -24,6 +23,7 @@ class DevicePanel;
 class ParamsPanel;
 class TimerTablePanel;
 class ReactionTablePanel;
+class PollCyclePanel;
 class KeyListPanel;
 class ExtinguishingPanel;
 
@@ -54,6 +54,7 @@ class Form1 : public QWidget {
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
   TimerTablePanel& timerTablePanel() { return *m_timerTablePanel; }
   ReactionTablePanel& reactionTablePanel() { return *m_reactionTablePanel; }
+  PollCyclePanel& pollPanel() { return *m_pollPanel; }
   KeyListPanel& keyListPanel() { return *m_keyListPanel; }
   ExtinguishingPanel& extinguishingPanel() { return *m_extinguishingPanel; }
 
@@ -68,13 +69,13 @@ class Form1 : public QWidget {
 
  private:
   void FormCreate();
+  void wirePoll();
 
   FormOptions m_options;
   UiServices m_defaultUi;
   ConsoleState m_state;
   LinkState m_link;
   Transaction m_tx;
-  QTimer* m_tiOpros;
   std::unique_ptr<PanelContext> m_ctx;
   LinkPanel* m_linkPanel = nullptr;
   MainPanel* m_mainPanel = nullptr;
@@ -87,6 +88,7 @@ class Form1 : public QWidget {
   ParamsPanel* m_paramsPanel = nullptr;
   TimerTablePanel* m_timerTablePanel = nullptr;
   ReactionTablePanel* m_reactionTablePanel = nullptr;
+  PollCyclePanel* m_pollPanel = nullptr;
   KeyListPanel* m_keyListPanel = nullptr;
   ExtinguishingPanel* m_extinguishingPanel = nullptr;
 };
