@@ -47,7 +47,7 @@ int runConsole(int argc, char** argv) {
   QString warnings;
   const QString settingsPath = opt.settingsFile.isEmpty() ? defaultSettingsPath() : opt.settingsFile;
   FormOptions fo;
-  fo.settings = loadSettings(settingsPath, &warnings);
+  fo.settings = loadSettings(settingsPath, &warnings, !opt.settingsFile.isEmpty());
   if (!warnings.isEmpty()) std::fputs(warnings.toUtf8().constData(), stderr);
 
   std::unique_ptr<ScriptRunner> script;

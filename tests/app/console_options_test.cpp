@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "console_process.h"
 
@@ -70,6 +71,19 @@ TEST(ConsoleOptions, TraceWritesOneLinePerExchange) {
   EXPECT_TRUE(lines[0].endsWith("status=\"\""));
   EXPECT_TRUE(lines[2].endsWith(QString::fromUtf8("status=\"Нет ответа tcp\"")))
       << "a controller address nobody has: " << lines[2].toStdString();
+}
+
+TEST(ConsoleOptions, SettingsThatAreNoRegularFileAreReportedAndTheWindowComesUp) {
+  ConsoleProcess console;
+  const QString fifo = console.path("fifo.ini");
+  ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  for (const QString& settings : {fifo, console.path("")}) {
+    // Nobody ever writes to the FIFO: a console that opens it waits forever.
+    ConsoleRun r = console.runText("print edIP\n", {"--settings", settings});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("cannot read the settings file " + settings)) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringList{"edIP: 192.168.0.100"}) << "the default address";
+  }
 }
 
 }  // namespace fc::test
