@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "console_process.h"
 
@@ -84,6 +85,21 @@ TEST(ConsoleOptions, SettingsThatAreNoRegularFileAreReportedAndTheWindowComesUp)
     EXPECT_TRUE(r.err.contains("cannot read the settings file " + settings)) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringList{"edIP: 192.168.0.100"}) << "the default address";
   }
+}
+
+TEST(ConsoleOptions, StandardOutputWithoutAReaderIsReportedOnceAndTheScriptGoesOn) {
+  ConsoleProcess console;
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  ::close(pipeFds[0]);  // the reader is gone before the first line
+  const int writeEnd = pipeFds[1];
+  const QString shot = console.path("after.png");
+  ConsoleRun r = console.run(console.writeScript("print edIP\nprint edPort\nscreenshot " + shot + "\n"),
+                             {}, false, [writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
+  ::close(writeEnd);
+  EXPECT_EQ(r.exitCode, 3) << "not killed by SIGPIPE, and the lost output is in the exit status";
+  EXPECT_EQ(r.err.count("cannot write to standard output"), 1) << r.err.toStdString();
+  EXPECT_TRUE(QFile::exists(shot)) << "the script ran to its end";
 }
 
 }  // namespace fc::test

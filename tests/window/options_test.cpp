@@ -2,7 +2,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "app/options.h"
 #include "app/settings_file.h"
@@ -115,6 +119,32 @@ TEST(Trace, OneLinePerExchange) {
   const QString line = traceLine(r);
   EXPECT_TRUE(line.contains(" TCP out=FF020A in=- status=\"Нет ответа tcp\"")) << line.toStdString();
   EXPECT_FALSE(line.contains('\n'));
+}
+
+TEST(Trace, AWriteThatFailsIsReportedOnceAndTracingStops) {
+  // As the console does: a reader that went away makes writes fail instead of killing us.
+  const auto before = std::signal(SIGPIPE, SIG_IGN);
+  {  // the trace closes before the handler is put back
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("trace.fifo");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const int reader = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    TraceFile trace;
+    QStringList reports;
+    trace.setReport([&](const QString& t) { reports << t; });
+    ASSERT_TRUE(trace.open(fifo));
+    ExchangeRecord r;
+    r.link = "TCP";
+    trace.write(r);
+    EXPECT_FALSE(trace.failed());
+    ::close(reader);
+    for (int i = 0; i < 3; ++i) trace.write(r);
+    EXPECT_TRUE(trace.failed());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(fifo)) << reports[0].toStdString();
+  }
+  std::signal(SIGPIPE, before);
 }
 
 }  // namespace fc::test
