@@ -27,8 +27,15 @@ struct PanelContext {
   // link while open): stops tiOpros and gives edTopr clWindow.
   std::function<void()> stopPoll;
   // Runs one exchange with state.currentCommand / state.payload.
-  bool exchange() { return tx.run(); }
-  bool exchange(const Request& request) { return tx.run(request); }
+  Result exchange() { return tx.run(); }
+  Result exchange(const Request& request) { return tx.run(request); }
+  // A refused operation shows its status text and sends nothing.
+  template <class T>
+  bool refused(const Checked<T>& built) {
+    if (built) return false;
+    link.setStatus(built.refusal());
+    return true;
+  }
 };
 
 }  // namespace fc
