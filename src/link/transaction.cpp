@@ -35,6 +35,10 @@ Result Transaction::run() {
   rec.link = m_link.portChoice;
   const bool tcp = m_link.isTcp();
   rec.result = tcp ? runTcp(rec) : runSerial(rec);
+  if (rec.result != ResultCode::Ok && !tcp && m_link.serial != nullptr && m_link.serial->lost()) {
+    serialLost();
+    rec.result = ResultCode::PortClosed;
+  }
   rec.ok = rec.result == ResultCode::Ok;
   if (writesStatus(rec.result)) m_link.setStatus(std::string(resultText(rec.result, tcp)));
   rec.status = m_link.status;
@@ -46,6 +50,14 @@ Result Transaction::run(const Request& request) {
   m_state.currentCommand = request.code;
   m_state.payload = request.payload;
   return run();
+}
+
+// A vanished device is a closed port, not a bad reply or a bad speed; it
+// stays closed until "Порт" opens it again.
+void Transaction::serialLost() {
+  m_link.open = false;
+  m_link.serial = nullptr;
+  if (m_link.onSerialLost) m_link.onSerialLost();
 }
 
 ResultCode Transaction::runSerial(ExchangeRecord& rec) {

@@ -37,6 +37,7 @@ class Transaction {
  private:
   ResultCode runSerial(ExchangeRecord& rec);
   ResultCode runTcp(ExchangeRecord& rec);
+  void serialLost();
 
   ConsoleState& m_state;
   LinkState& m_link;

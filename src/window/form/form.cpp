@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -14,9 +15,11 @@
 #include "poll/event_log_panel.h"
 #include "devices/params_panel.h"
 #include "keys/key_list_panel.h"
+#include "extinguishing/extinguishing_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
 #include "window/colours.h"
+#include "window/key_filter.h"
 #include "window/string_grid.h"
 
 namespace fc {
@@ -68,6 +71,10 @@ Form1::Form1(FormOptions options)
   m_devicePanel = new DevicePanel(*m_ctx);
   m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
   m_keyListPanel = new KeyListPanel(*m_ctx);
+  // Until the group table is on the form there is no group to act on: an
+  // empty text stops each command with the conversion message.
+  m_extinguishingPanel = new ExtinguishingPanel(
+      *m_ctx, [] { return std::string(); }, [this] { return m_keyListPanel->keySuffix(); });
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
   // Only hex cells can be written back. The table areas take over their own
   // write buttons as they come; until then the form turns them off here.
@@ -115,7 +122,9 @@ bool Form1::eventFilter(QObject* obj, QEvent* ev) {
   auto* w = qobject_cast<QWidget*>(obj);
   if (!w || (w != this && w->window() != this)) return false;
   auto* ke = static_cast<QKeyEvent*>(ev);
-  if (ke->key() == Qt::Key_X && (ke->modifiers() & Qt::AltModifier)) sbExitClick();
+  if ((ke->modifiers() & Qt::AltModifier) &&
+      isXKey(ke->key(), ke->nativeScanCode(), ke->nativeVirtualKey(), QGuiApplication::platformName()))
+    sbExitClick();
   return true;  // no control receives key-up events
 }
 
