@@ -5,7 +5,7 @@
 namespace fc {
 
 const StoredTable& reactionTable() {
-  static const StoredTable t{0x0002, 0x0100, kReactionCapacity, kReactionRecordSize};
+  static const StoredTable t{map::eeReactionCount, map::eeReact, kReactionCapacity, kReactionRecordSize};
   return t;
 }
 

@@ -5,17 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "link/memory_map.h"
 #include "stored_table.h"
 
 namespace fc {
 
-constexpr int kReactionCapacity = 96;
-constexpr int kReactionRecordSize = 4;
+constexpr int kReactionCapacity = map::kReactions;
+constexpr int kReactionRecordSize = map::kReactionBytes;
 
 using ReactionRecord = std::array<uint8_t, kReactionRecordSize>;
 using ReactionCells = std::array<std::string, kReactionRecordSize>;
 
-// EEPROM: the count at 0x0002, the records from 0x0100.
 const StoredTable& reactionTable();
 
 ReactionCells reactionCells(const ReactionRecord& r);

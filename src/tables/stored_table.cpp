@@ -3,21 +3,9 @@
 #include <algorithm>
 
 #include "link/hex.h"
+#include "link/request.h"
 
 namespace fc {
-
-namespace {
-
-bool run(Transaction& tx, ConsoleState& state, uint8_t code, std::string payload) {
-  state.currentCommand = code;
-  state.payload = std::move(payload);
-  return tx.run();
-}
-
-constexpr uint8_t kEepromRead = 4;
-constexpr uint8_t kEepromWrite = 5;
-
-}  // namespace
 
 int shownRecords(const StoredTable& t, int stored) { return std::clamp(stored, 0, t.capacity); }
 
@@ -30,12 +18,12 @@ std::vector<TableBlock> tableBlocks(const StoredTable& t, int stored) {
 }
 
 std::optional<uint8_t> readStoredCount(Transaction& tx, ConsoleState& state, const StoredTable& t) {
-  if (!run(tx, state, kEepromRead, ByteToHex(1) + WordToHex(t.countAddress))) return std::nullopt;
+  if (!tx.run(eepromRead(t.countAddress, 1))) return std::nullopt;
   return state.replyBuffer[0];
 }
 
 bool writeStoredCount(Transaction& tx, ConsoleState& state, const StoredTable& t, int count) {
-  return run(tx, state, kEepromWrite, WordToHex(t.countAddress) + ByteToHex(uint8_t(count)));
+  return tx.run(eepromWrite(t.countAddress, std::vector<uint8_t>{uint8_t(count)}));
 }
 
 StoredTableRead readStoredTable(Transaction& tx, ConsoleState& state, const StoredTable& t) {
@@ -43,10 +31,7 @@ StoredTableRead readStoredTable(Transaction& tx, ConsoleState& state, const Stor
   out.count = readStoredCount(tx, state, t);
   if (!out.count) return out;
   for (const TableBlock& b : tableBlocks(t, *out.count)) {
-    const int bytes = b.count * t.recordSize;
-    if (!run(tx, state, kEepromRead,
-             ByteToHex(uint8_t(bytes)) + WordToHex(t.address + b.first * t.recordSize)))
-      break;
+    if (!tx.run(eepromRead(t.address + uint32_t(b.first * t.recordSize), b.count * t.recordSize))) break;
     for (int j = 0; j < b.count; ++j) {
       const auto* r = state.replyBuffer.data() + j * t.recordSize;
       out.records.emplace_back(r, r + t.recordSize);
@@ -58,10 +43,12 @@ StoredTableRead readStoredTable(Transaction& tx, ConsoleState& state, const Stor
 bool writeStoredRecords(Transaction& tx, ConsoleState& state, const StoredTable& t,
                         const std::vector<std::vector<uint8_t>>& records) {
   for (const TableBlock& b : tableBlocks(t, int(records.size()))) {
-    std::string payload = WordToHex(t.address + b.first * t.recordSize);
-    for (int j = 0; j < b.count; ++j)
-      for (uint8_t v : records[size_t(b.first + j)]) payload += ByteToHex(v);
-    if (!run(tx, state, kEepromWrite, std::move(payload))) return false;
+    std::vector<uint8_t> data;
+    for (int j = 0; j < b.count; ++j) {
+      const auto& r = records[size_t(b.first + j)];
+      data.insert(data.end(), r.begin(), r.end());
+    }
+    if (!tx.run(eepromWrite(t.address + uint32_t(b.first * t.recordSize), data))) return false;
   }
   return true;
 }

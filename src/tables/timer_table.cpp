@@ -30,7 +30,7 @@ bool twoHexDigits(const std::string& t) {
 }  // namespace
 
 const StoredTable& timerTable() {
-  static const StoredTable t{0x0003, 0x0280, kTimerCapacity, kTimerRecordSize};
+  static const StoredTable t{map::eeTimerCount, map::eeTimeT, kTimerCapacity, kTimerRecordSize};
   return t;
 }
 
@@ -50,5 +50,15 @@ std::optional<TimerRecord> packTimer(const TimerCells& cells) {
 }
 
 std::string timerRefusal(int column) { return "Ош: таймер " + std::to_string(column); }
+
+Checked<std::vector<std::vector<uint8_t>>> packTimers(const std::vector<TimerCells>& columns) {
+  std::vector<std::vector<uint8_t>> out;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const auto r = packTimer(columns[c]);
+    if (!r) return Checked<std::vector<std::vector<uint8_t>>>::refuse(timerRefusal(int(c)));
+    out.emplace_back(r->begin(), r->end());
+  }
+  return out;
+}
 
 }  // namespace fc

@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "link/memory_map.h"
+#include "link/result.h"
 #include "stored_table.h"
 
 namespace fc {
 
-constexpr int kTimerCapacity = 32;
-constexpr int kTimerRecordSize = 3;
+constexpr int kTimerCapacity = map::kTimers;
+constexpr int kTimerRecordSize = map::kTimerBytes;
 constexpr int kTimerRows = 4;  // YM, D, H, m
 
 // Largest value each field holds: day and hour five bits, minute six.
@@ -22,7 +25,6 @@ constexpr int kTimerMinuteMax = 63;
 using TimerRecord = std::array<uint8_t, kTimerRecordSize>;
 using TimerCells = std::array<std::string, kTimerRows>;
 
-// EEPROM: the count at 0x0003, the records from 0x0280.
 const StoredTable& timerTable();
 
 // Byte 0: hour bits 1-0 in bits 7-6, minute in 5-0. Byte 1: day in 7-3, hour
@@ -35,5 +37,8 @@ std::optional<TimerRecord> packTimer(const TimerCells& cells);
 
 // Status shown when the write refuses the timer in this grid column.
 std::string timerRefusal(int column);
+// The records of the given columns, from column 0; refused whole, naming
+// the first column that does not pack, so that nothing goes out half-checked.
+Checked<std::vector<std::vector<uint8_t>>> packTimers(const std::vector<TimerCells>& columns);
 
 }  // namespace fc

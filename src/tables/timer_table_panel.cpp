@@ -88,18 +88,15 @@ void TimerTablePanel::btWrTimeTClick() {
   const auto n = readStoredCount(m_ctx.tx, m_ctx.state, t);
   if (!n) return;
   // Every timer the write would send is checked before anything goes out.
-  std::vector<std::vector<uint8_t>> records;
-  for (int c = 0; c < shownRecords(t, *n); ++c) {
-    TimerCells cells;
-    for (int r = 0; r < kTimerRows; ++r) cells[size_t(r)] = m_sgTimeT->cell(c, r).toStdString();
-    const auto rec = packTimer(cells);
-    if (!rec) {
-      m_ctx.link.setStatus(timerRefusal(c));
-      return;
-    }
-    records.emplace_back(rec->begin(), rec->end());
+  std::vector<TimerCells> columns(size_t(shownRecords(t, *n)));
+  for (size_t c = 0; c < columns.size(); ++c)
+    for (int r = 0; r < kTimerRows; ++r) columns[c][size_t(r)] = m_sgTimeT->cell(int(c), r).toStdString();
+  const auto records = packTimers(columns);
+  if (!records) {
+    m_ctx.link.setStatus(records.refusal());
+    return;
   }
-  writeStoredRecords(m_ctx.tx, m_ctx.state, t, records);
+  writeStoredRecords(m_ctx.tx, m_ctx.state, t, *records);
 }
 
 }  // namespace fc

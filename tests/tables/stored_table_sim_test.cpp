@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "link/result.h"
 #include "link/tcp_client.h"
 #include "link/transaction.h"
 #include "sim/controller.h"
@@ -170,7 +171,7 @@ TEST_F(StoredTableSim, FailedExchangesStopWhereTheyFail) {
   controller.clearLog();
   EXPECT_FALSE(writeStoredRecords(tx, state, reactionTable(), std::vector<Bytes>(96, Bytes(4, 0))));
   EXPECT_EQ(sent().size(), 1u);
-  EXPECT_EQ(link.status, "Ошибка KS");
+  EXPECT_EQ(link.status, resultText(ResultCode::BadChecksum, true));
 }
 
 TEST_F(StoredTableSim, CountsAreWrittenModulo256) {

@@ -56,9 +56,21 @@ TEST(TimerTable, RefusesCellsThatWouldSpillOrAreNotNumbers) {
   }
 }
 
-TEST(TimerTable, RefusalNamesTheColumn) {
-  EXPECT_EQ(timerRefusal(0), "Ош: таймер 0");
-  EXPECT_EQ(timerRefusal(31), "Ош: таймер 31");
+TEST(TimerTable, AWholeTableIsRefusedAtItsFirstBadColumn) {
+  const TimerCells good{"7F", "10", "10", "30"};
+  std::vector<TimerCells> columns(32, good);
+  const auto all = packTimers(columns);
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->size(), 32u);
+  EXPECT_EQ((*all)[31], (std::vector<uint8_t>{0x9E, 0x52, 0x7F}));
+
+  columns[31][3] = "64";
+  EXPECT_EQ(packTimers(columns).refusal(), "Ош: таймер 31");
+  columns[7][1] = "";
+  EXPECT_EQ(packTimers(columns).refusal(), "Ош: таймер 7");
+  columns[0][0] = "7";
+  EXPECT_EQ(packTimers(columns).refusal(), "Ош: таймер 0");
+  EXPECT_TRUE(packTimers({}));
 }
 
 }  // namespace
