@@ -14,6 +14,9 @@
 #include "poll/event_log_panel.h"
 #include "devices/params_panel.h"
 #include "keys/key_list_panel.h"
+#include "devices/device_search_panel.h"
+#include "tables/device_table_panel.h"
+#include "tables/group_table_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
 #include "window/colours.h"
@@ -68,14 +71,25 @@ Form1::Form1(FormOptions options)
   m_devicePanel = new DevicePanel(*m_ctx);
   m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
   m_keyListPanel = new KeyListPanel(*m_ctx);
+  auto displayMode = [this] { return m_mainPanel->displayMode(); };
+  m_deviceTablePanel = new DeviceTablePanel(
+      *m_ctx,
+      {m_outputsPanel->edNaD1(), m_outputsPanel->edNaS1(), m_outputsPanel->edNaD2(), m_outputsPanel->edNaS2()},
+      displayMode);
+  m_groupTablePanel = new GroupTablePanel(*m_ctx, displayMode, [this] { return m_keyListPanel->keySuffix(); });
+  // The device cycle or the controller poll is on while its interval edit is lime.
+  auto pollModeOn = [this] {
+    for (const char* name : {"edTopr", "edTcyc"})
+      if (auto* e = findChild<QWidget*>(name); e && colorOf(e) == clLime) return true;
+    return false;
+  };
+  m_deviceSearchPanel =
+      new DeviceSearchPanel(*m_ctx, *m_devicePanel, *m_deviceTablePanel, *m_groupTablePanel, pollModeOn);
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
-  // Only hex cells can be written back. The table areas take over their own
-  // write buttons as they come; until then the form turns them off here.
-  connect(m_mainPanel, &MainPanel::displayModeChanged, this, [this](DisplayMode mode) {
-    if (mode != DisplayMode::Text) return;
-    for (const char* name : {"btWstsAD0", "btWstsAD20", "btWstsGr"})
-      if (auto* b = findChild<QAbstractButton*>(name)) b->setEnabled(false);
-  });
+  connect(m_mainPanel, &MainPanel::displayModeChanged, m_deviceTablePanel,
+          &DeviceTablePanel::displayModeChanged);
+  connect(m_mainPanel, &MainPanel::displayModeChanged, m_groupTablePanel,
+          &GroupTablePanel::displayModeChanged);
 
   FormCreate();
   // Key preview: the window sees every key-up before the focused control.
@@ -99,8 +113,6 @@ void Form1::FormCreate() {
     g->setColWidth(1, 67);
     g->setCell(1, 0, QString::fromUtf8("тр0 - g a k s"));
   }
-  if (auto* g = findChild<StringGrid*>("sgAD0"))
-    for (int c = 0; c < 32; ++c) g->setCell(c, 0, QString::number(c));
   if (auto* g = findChild<StringGrid*>("sgRe"))
     for (int c = 0; c < 96; ++c) g->setCell(c, 0, QString::number(c + 1));
   if (auto* l = findChild<QLabel*>("lbCmdCyc")) l->hide();

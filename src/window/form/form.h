@@ -23,6 +23,9 @@ class EventLogPanel;
 class DevicePanel;
 class ParamsPanel;
 class KeyListPanel;
+class DeviceTablePanel;
+class GroupTablePanel;
+class DeviceSearchPanel;
 
 struct FormOptions {
   Settings settings;
@@ -50,6 +53,9 @@ class Form1 : public QWidget {
   DevicePanel& devicePanel() { return *m_devicePanel; }
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
   KeyListPanel& keyListPanel() { return *m_keyListPanel; }
+  DeviceTablePanel& deviceTablePanel() { return *m_deviceTablePanel; }
+  GroupTablePanel& groupTablePanel() { return *m_groupTablePanel; }
+  DeviceSearchPanel& deviceSearchPanel() { return *m_deviceSearchPanel; }
 
   void sbExitClick();
 
@@ -80,6 +86,9 @@ class Form1 : public QWidget {
   DevicePanel* m_devicePanel = nullptr;
   ParamsPanel* m_paramsPanel = nullptr;
   KeyListPanel* m_keyListPanel = nullptr;
+  DeviceTablePanel* m_deviceTablePanel = nullptr;
+  GroupTablePanel* m_groupTablePanel = nullptr;
+  DeviceSearchPanel* m_deviceSearchPanel = nullptr;
 };
 
 }  // namespace fc
