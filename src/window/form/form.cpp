@@ -18,6 +18,7 @@
 #include "devices/device_search_panel.h"
 #include "tables/device_table_panel.h"
 #include "tables/group_table_panel.h"
+#include "extinguishing/extinguishing_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
 #include "window/colours.h"
@@ -87,6 +88,9 @@ Form1::Form1(FormOptions options)
   };
   m_deviceSearchPanel =
       new DeviceSearchPanel(*m_ctx, *m_devicePanel, *m_deviceTablePanel, *m_groupTablePanel, pollModeOn);
+  m_extinguishingPanel = new ExtinguishingPanel(
+      *m_ctx, [this] { return m_groupTablePanel->edNgrText().toStdString(); },
+      [this] { return m_keyListPanel->keySuffix(); });
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
   connect(m_mainPanel, &MainPanel::displayModeChanged, m_deviceTablePanel,
           &DeviceTablePanel::displayModeChanged);

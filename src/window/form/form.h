@@ -26,6 +26,7 @@ class KeyListPanel;
 class DeviceTablePanel;
 class GroupTablePanel;
 class DeviceSearchPanel;
+class ExtinguishingPanel;
 
 struct FormOptions {
   Settings settings;
@@ -56,6 +57,7 @@ class Form1 : public QWidget {
   DeviceTablePanel& deviceTablePanel() { return *m_deviceTablePanel; }
   GroupTablePanel& groupTablePanel() { return *m_groupTablePanel; }
   DeviceSearchPanel& deviceSearchPanel() { return *m_deviceSearchPanel; }
+  ExtinguishingPanel& extinguishingPanel() { return *m_extinguishingPanel; }
 
   void sbExitClick();
 
@@ -89,6 +91,7 @@ class Form1 : public QWidget {
   DeviceTablePanel* m_deviceTablePanel = nullptr;
   GroupTablePanel* m_groupTablePanel = nullptr;
   DeviceSearchPanel* m_deviceSearchPanel = nullptr;
+  ExtinguishingPanel* m_extinguishingPanel = nullptr;
 };
 
 }  // namespace fc
