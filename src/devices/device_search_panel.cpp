@@ -1,9 +1,8 @@
 #include "device_search_panel.h"
 
-#include <QTimer>
-
 #include "device_panel.h"
 #include "device_search.h"
+#include "poll/poll_control.h"
 #include "tables/device_table_panel.h"
 #include "tables/group_table_panel.h"
 #include "window/make.h"
@@ -31,13 +30,13 @@ void show(QLineEdit* e, const std::optional<std::string>& text) {
 }  // namespace
 
 DeviceSearchPanel::DeviceSearchPanel(PanelContext& ctx, DevicePanel& device, DeviceTablePanel& devices,
-                                     GroupTablePanel& groups, std::function<bool()> pollModeOn)
+                                     GroupTablePanel& groups, PollControl& poll)
     : QObject(ctx.form),
       m_ctx(ctx),
       m_device(device),
       m_devices(devices),
       m_groups(groups),
-      m_pollModeOn(std::move(pollModeOn)) {
+      m_poll(poll) {
   QWidget* f = ctx.form;
   auto* sbFindAD = makeSpeedButton(f, "sbFindAD", "Поиск АД", "", 104, 200, 54, 19);
   // "S" and "AD" are Latin.
@@ -68,7 +67,7 @@ void DeviceSearchPanel::sbFindADClick() {
   m_stopAsked = false;
   m_devices.searchStarted();
   m_groups.disableWrite();
-  m_ctx.tiOpros->stop();
+  m_poll.setTimerEnabled(false);
   deviceSearch(
       m_ctx.state, m_ctx.tx,
       [this](int position, const std::string& text) {
@@ -79,7 +78,7 @@ void DeviceSearchPanel::sbFindADClick() {
         return !m_stopAsked;
       });
   m_searching = false;
-  if (m_pollModeOn && m_pollModeOn()) m_ctx.tiOpros->start();
+  if (m_poll.modeOn()) m_poll.setTimerEnabled(true);
 }
 
 void DeviceSearchPanel::sbReSTSadClick() {

@@ -2,7 +2,6 @@
 // The loop search ("Поиск АД") and the state read-back of one device and its
 // group ("S ад,гр") with its nine result edits.
 #include <QObject>
-#include <functional>
 
 #include "window/panel_context.h"
 #include "window/widgets.h"
@@ -12,14 +11,15 @@ namespace fc {
 class DevicePanel;
 class DeviceTablePanel;
 class GroupTablePanel;
+class PollControl;
 
 class DeviceSearchPanel : public QObject {
   Q_OBJECT
  public:
-  // pollModeOn: whether the device cycle or the controller poll is on, so
-  // that tiOpros runs again after a search.
+  // The search holds the poll timer off and starts it again at its end when
+  // the device cycle or the controller poll is on.
   DeviceSearchPanel(PanelContext& ctx, DevicePanel& device, DeviceTablePanel& devices,
-                    GroupTablePanel& groups, std::function<bool()> pollModeOn);
+                    GroupTablePanel& groups, PollControl& poll);
 
   // A click while the search runs stops it after the exchange in progress.
   void sbFindADClick();
@@ -32,7 +32,7 @@ class DeviceSearchPanel : public QObject {
   DevicePanel& m_device;
   DeviceTablePanel& m_devices;
   GroupTablePanel& m_groups;
-  std::function<bool()> m_pollModeOn;
+  PollControl& m_poll;
   bool m_searching = false;
   bool m_stopAsked = false;
   Edit* m_edTipAD;

@@ -13,6 +13,7 @@
 #include "memory/memory_panel.h"
 #include "devices/device_panel.h"
 #include "poll/event_log_panel.h"
+#include "poll/poll_cycle_panel.h"
 #include "devices/params_panel.h"
 #include "keys/key_list_panel.h"
 #include "devices/device_search_panel.h"
@@ -47,22 +48,15 @@ Form1::Form1(FormOptions options)
   setPalette(pal);
   setAutoFillBackground(true);
 
-  m_tiOpros = new QTimer(this);
-  m_tiOpros->setObjectName("tiOpros");
-  m_tiOpros->setInterval(1000);
-
   if (!m_options.now) m_options.now = [] { return QDateTime::currentDateTime(); };
   UiServices& ui = m_options.ui ? *m_options.ui : m_defaultUi;
   m_ctx.reset(new PanelContext{this, m_state, m_link, m_tx, m_options.settings, ui,
-                               m_options.now, m_tiOpros, nullptr});
-  // Stopping the poll: the timer off and its interval edit back to clWindow,
-  // whichever area owns that edit.
-  m_ctx->stopPoll = [this] {
-    m_tiOpros->stop();
-    if (auto* e = findChild<QWidget*>("edTopr")) setColor(e, clWindow);
-  };
+                               m_options.now});
 
-  m_linkPanel = new LinkPanel(*m_ctx);
+  // The poll comes first: the link row and the event read hold on to it.
+  // What its tick calls in the other areas is wired once they exist.
+  m_pollPanel = new PollCyclePanel(*m_ctx);
+  m_linkPanel = new LinkPanel(*m_ctx, *m_pollPanel);
   m_mainPanel = new MainPanel(*m_ctx, m_linkPanel->meAdrK());
   m_statusPanel = new StatusPanel(*m_ctx);
   // Area panels, each on its own place of the form. Later panels may hold
@@ -70,7 +64,7 @@ Form1::Form1(FormOptions options)
   m_identityPanel = new IdentityPanel(*m_ctx, m_linkPanel->meAdrK());
   m_outputsPanel = new OutputsPanel(*m_ctx);
   m_memoryPanel = new MemoryPanel(*m_ctx);
-  m_eventLogPanel = new EventLogPanel(*m_ctx);
+  m_eventLogPanel = new EventLogPanel(*m_ctx, *m_pollPanel);
   m_devicePanel = new DevicePanel(*m_ctx);
   m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
   m_keyListPanel = new KeyListPanel(*m_ctx);
@@ -80,18 +74,13 @@ Form1::Form1(FormOptions options)
       {m_outputsPanel->edNaD1(), m_outputsPanel->edNaS1(), m_outputsPanel->edNaD2(), m_outputsPanel->edNaS2()},
       displayMode);
   m_groupTablePanel = new GroupTablePanel(*m_ctx, displayMode, [this] { return m_keyListPanel->keySuffix(); });
-  // The device cycle or the controller poll is on while its interval edit is lime.
-  auto pollModeOn = [this] {
-    for (const char* name : {"edTopr", "edTcyc"})
-      if (auto* e = findChild<QWidget*>(name); e && colorOf(e) == clLime) return true;
-    return false;
-  };
   m_deviceSearchPanel =
-      new DeviceSearchPanel(*m_ctx, *m_devicePanel, *m_deviceTablePanel, *m_groupTablePanel, pollModeOn);
+      new DeviceSearchPanel(*m_ctx, *m_devicePanel, *m_deviceTablePanel, *m_groupTablePanel, *m_pollPanel);
   m_extinguishingPanel = new ExtinguishingPanel(
       *m_ctx, [this] { return m_groupTablePanel->edNgrText().toStdString(); },
       [this] { return m_keyListPanel->keySuffix(); });
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
+  wirePoll();
   connect(m_mainPanel, &MainPanel::displayModeChanged, m_deviceTablePanel,
           &DeviceTablePanel::displayModeChanged);
   connect(m_mainPanel, &MainPanel::displayModeChanged, m_groupTablePanel,
@@ -111,6 +100,23 @@ Form1::~Form1() {
   for (QObject* c : children())
     if (!c->isWidgetType() && !qobject_cast<QTimer*>(c)) panels.prepend(c);
   for (const QPointer<QObject>& p : panels) delete p.data();
+}
+
+void Form1::wirePoll() {
+  PollAreas a;
+  a.deviceText = [this] { return m_devicePanel->edAdrAd()->text(); };
+  a.showReply = [this](uint8_t code) {
+    if (!m_devicePanel->showReply(code)) m_paramsPanel->showReply(code);
+  };
+  a.showKey = [this](const QString& key) { m_devicePanel->edNtmAD()->setText(key); };
+  a.poll.statusDecode = [this] { m_statusPanel->StatusDecode(); };
+  a.poll.readClock = [this] { m_statusPanel->sbDateClick(); };
+  a.poll.externalState = [this] { m_outputsPanel->sbSerrClick(); };
+  a.poll.deviceStates = [this] { m_deviceTablePanel->sbSostADClick(); };
+  a.poll.groupStates = [this] { m_groupTablePanel->sbSostGrClick(); };
+  a.poll.eventRead = [this] { m_eventLogPanel->EventRead(); };
+  a.clearEvents = [this] { m_eventLogPanel->mmSob()->clearLines(); };
+  m_pollPanel->setAreas(std::move(a));
 }
 
 void Form1::FormCreate() {
