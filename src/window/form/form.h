@@ -25,6 +25,9 @@ class TimerTablePanel;
 class ReactionTablePanel;
 class PollCyclePanel;
 class KeyListPanel;
+class DeviceTablePanel;
+class GroupTablePanel;
+class DeviceSearchPanel;
 class ExtinguishingPanel;
 
 struct FormOptions {
@@ -56,6 +59,9 @@ class Form1 : public QWidget {
   ReactionTablePanel& reactionTablePanel() { return *m_reactionTablePanel; }
   PollCyclePanel& pollPanel() { return *m_pollPanel; }
   KeyListPanel& keyListPanel() { return *m_keyListPanel; }
+  DeviceTablePanel& deviceTablePanel() { return *m_deviceTablePanel; }
+  GroupTablePanel& groupTablePanel() { return *m_groupTablePanel; }
+  DeviceSearchPanel& deviceSearchPanel() { return *m_deviceSearchPanel; }
   ExtinguishingPanel& extinguishingPanel() { return *m_extinguishingPanel; }
 
   void sbExitClick();
@@ -90,6 +96,9 @@ class Form1 : public QWidget {
   ReactionTablePanel* m_reactionTablePanel = nullptr;
   PollCyclePanel* m_pollPanel = nullptr;
   KeyListPanel* m_keyListPanel = nullptr;
+  DeviceTablePanel* m_deviceTablePanel = nullptr;
+  GroupTablePanel* m_groupTablePanel = nullptr;
+  DeviceSearchPanel* m_deviceSearchPanel = nullptr;
   ExtinguishingPanel* m_extinguishingPanel = nullptr;
 };
 
