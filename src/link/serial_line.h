@@ -24,6 +24,42 @@ class SerialLine {
   virtual std::optional<uint8_t> readByte(int timeoutMs) = 0;
 };
 
+// The device that COM n opens on this platform: "\\.\COMn" on Windows (the
+// only form that reaches COM10 and above), /dev/ttyS<n-1> elsewhere.
+std::string comDevicePath(int n);
+
+#ifdef _WIN32
+
+// Win32 comm API implementation: one-byte synchronous reads and writes, the
+// per-byte timeouts set through SetCommTimeouts.
+class Win32SerialLine : public SerialLine {
+ public:
+  ~Win32SerialLine() override;
+  // Opens the device exclusively ("\\.\COM5", "COM5"); false when busy, missing or not allowed.
+  bool open(const std::string& path);
+  void close();
+  bool isOpen() const { return m_handle != nullptr; }
+
+  bool configure(int speed, Parity parity) override;
+  bool setParity(Parity parity) override;
+  bool drain() override;
+  void purge() override;
+  bool writeByte(uint8_t b) override;
+  std::optional<uint8_t> readByte(int timeoutMs) override;
+
+ private:
+  bool applyLine(unsigned long speed, Parity parity);  // speed 0 keeps the current one
+  bool setReadTimeout(int timeoutMs);
+  void lost();  // the adapter went away: the line closes
+
+  void* m_handle = nullptr;  // HANDLE; null while closed
+  int m_readTimeoutMs = -1;  // what the driver holds now; -1 unknown
+};
+
+using PlatformSerialLine = Win32SerialLine;
+
+#else
+
 // termios implementation for real devices and ptys.
 class PosixSerialLine : public SerialLine {
  public:
@@ -44,5 +80,9 @@ class PosixSerialLine : public SerialLine {
  private:
   int m_fd = -1;
 };
+
+using PlatformSerialLine = PosixSerialLine;
+
+#endif
 
 }  // namespace fc

@@ -39,7 +39,7 @@ class LinkPanel : public QObject {
   void stopPollIfRunning();
 
   PanelContext& m_ctx;
-  PosixSerialLine m_serial;
+  PlatformSerialLine m_serial;
   TcpClient m_tcp;
   QComboBox* m_cbNcomm;
   QComboBox* m_cbV232;
