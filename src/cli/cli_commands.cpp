@@ -73,10 +73,6 @@ std::string fixedHex(uint32_t v, int digits) {
   return s;
 }
 
-std::string addressOf(const MemoryRowInfo& row, uint32_t address) {
-  return addressPayload(row, fixedHex(address, row.addressDigits));
-}
-
 // Pieces of [address, address + count) of at most one block; with paged, no
 // piece crosses a block boundary.
 template <typename F>
@@ -126,11 +122,9 @@ bool planMemory(const std::vector<std::string>& cmd, bool write, Plan& plan, std
   eachPiece(address, count, write && row->pagedWrite, [&](uint32_t at, uint32_t from, uint32_t n) {
     Step s;
     if (write) {
-      s.code = row->writeCode;
-      s.payload = addressOf(*row, at) + data.substr(from * 2, n * 2);
+      s.request = memoryWrite(row->memory, at, std::string_view(data).substr(from * 2, n * 2));
     } else {
-      s.code = row->readCode;
-      s.payload = ByteToHex(static_cast<uint8_t>(n)) + addressOf(*row, at);
+      s.request = memoryRead(row->memory, at, static_cast<int>(n));
       s.take = n;
     }
     plan.steps.push_back(std::move(s));
@@ -146,20 +140,21 @@ bool planRaw(const std::vector<std::string>& cmd, bool tcp, Plan& plan, std::str
     return false;
   }
   Step s;
-  s.code = static_cast<uint8_t>(code);
-  if (cmd.size() == 3 && (!parseHexBytes(cmd[2], s.payload) || s.payload.size() / 2 > kMaxRawPayload)) {
+  s.request.code = static_cast<uint8_t>(code);
+  std::string& payload = s.request.payload;
+  if (cmd.size() == 3 && (!parseHexBytes(cmd[2], payload) || payload.size() / 2 > kMaxRawPayload)) {
     error = "PAYLOADHEX wants whole hex bytes, at most 253";
     return false;
   }
   // What the reply carries follows from the code, as the transaction reads it.
-  const bool known = findCommand(s.code).has_value();
-  switch (replyClassOf(s.code)) {
+  const bool known = findCommand(s.request.code).has_value();
+  switch (replyClassOf(s.request.code)) {
     case ReplyClass::Acknowledge: s.takeAck = known || !tcp; break;
     case ReplyClass::OneByte: s.take = 1; break;
     case ReplyClass::TwoBytes: s.take = 2; break;
-    case ReplyClass::Counted: s.take = s.payload.size() >= 2 ? HexToByte(s.payload.substr(0, 2)) : 0; break;
+    case ReplyClass::Counted: s.take = payload.size() >= 2 ? HexToByte(payload.substr(0, 2)) : 0; break;
   }
-  if (s.code == 1) s.payload.clear();  // the transaction sends none
+  if (s.request.code == 1) payload.clear();  // the transaction sends none
   plan.steps.push_back(std::move(s));
   plan.show = Show::Bytes;
   return true;
@@ -197,8 +192,7 @@ bool planCommand(const std::vector<std::string>& cmd, bool tcp, Plan& plan, std:
       return false;
     }
     Step s;
-    s.code = verb == "status" ? 1 : 8;
-    s.payload = verb == "status" ? "" : "0700";  // seven clock bytes from address 0
+    s.request = verb == "status" ? Request{1, ""} : clockRead(0, 7);  // the seven clock bytes
     s.take = verb == "status" ? 1 : 7;
     plan.steps.push_back(s);
     plan.show = verb == "status" ? Show::Status : Show::Clock;
@@ -214,9 +208,7 @@ bool runPlan(const Plan& plan, Transaction& tx, ConsoleState& state, const LinkS
              std::string& output) {
   std::vector<uint8_t> bytes;
   for (const Step& s : plan.steps) {
-    state.currentCommand = s.code;
-    state.payload = s.payload;
-    if (!tx.run()) return false;
+    if (!tx.run(s.request)) return false;
     if (s.takeAck) bytes.push_back(requestChecksum(link, state));
     bytes.insert(bytes.end(), state.replyBuffer.begin(), state.replyBuffer.begin() + static_cast<long>(s.take));
   }

@@ -6,13 +6,13 @@
 
 #include "link/console_state.h"
 #include "link/link_state.h"
+#include "link/request.h"
 #include "link/transaction.h"
 
 namespace fc::cli {
 
 struct Step {
-  uint8_t code = 0;
-  std::string payload;      // hex text
+  Request request;
   size_t take = 0;          // reply data bytes that belong to the output
   bool takeAck = false;     // the acknowledge byte (the request checksum) belongs to it
 };

@@ -22,6 +22,9 @@ class SerialLine {
   virtual bool writeByte(uint8_t b) = 0;
   // One byte, or nullopt when none came within timeoutMs (or the device is gone).
   virtual std::optional<uint8_t> readByte(int timeoutMs) = 0;
+  // The device went away (hang-up, adapter pulled): nothing more will pass
+  // until the line is opened again.
+  virtual bool lost() const { return false; }
 };
 
 // The device that COM n opens on this platform: "\\.\COMn" on Windows (the
@@ -46,14 +49,18 @@ class Win32SerialLine : public SerialLine {
   void purge() override;
   bool writeByte(uint8_t b) override;
   std::optional<uint8_t> readByte(int timeoutMs) override;
+  bool lost() const override { return m_lost; }
 
  private:
   bool applyLine(unsigned long speed, Parity parity);  // speed 0 keeps the current one
   bool setReadTimeout(int timeoutMs);
-  void lost();  // the adapter went away: the line closes
+  // Record a removed adapter after a failed read, write or flush, or setting.
+  void noteError();
+  void noteSettingError();
 
   void* m_handle = nullptr;  // HANDLE; null while closed
   int m_readTimeoutMs = -1;  // what the driver holds now; -1 unknown
+  bool m_lost = false;
 };
 
 using PlatformSerialLine = Win32SerialLine;
@@ -76,9 +83,15 @@ class PosixSerialLine : public SerialLine {
   void purge() override;
   bool writeByte(uint8_t b) override;
   std::optional<uint8_t> readByte(int timeoutMs) override;
+  bool lost() const override { return m_lost; }
 
  private:
+  // Records a hang-up when errno or poll's revents say the device is gone.
+  void noteErrno();
+  void noteEvents(short revents);
+
   int m_fd = -1;
+  bool m_lost = false;
 };
 
 using PlatformSerialLine = PosixSerialLine;

@@ -11,9 +11,6 @@ constexpr DWORD kInputQueue = 256;
 
 HANDLE handleOf(void* h) { return static_cast<HANDLE>(h); }
 
-// A failed read or write on a healthy port only comes from an abort; anything
-// else means the device is gone (an adapter pulled out, a pty closed).
-bool deviceGone() { return ::GetLastError() != ERROR_OPERATION_ABORTED; }
 
 }  // namespace
 
@@ -36,6 +33,7 @@ bool Win32SerialLine::open(const std::string& path) {
   }
   m_handle = h;
   m_readTimeoutMs = -1;
+  m_lost = false;
   return true;
 }
 
@@ -44,15 +42,44 @@ void Win32SerialLine::close() {
   ::CloseHandle(handleOf(m_handle));
   m_handle = nullptr;
   m_readTimeoutMs = -1;
+  m_lost = false;
 }
 
-void Win32SerialLine::lost() { close(); }
+// A read, write or flush fails on a healthy port only when it is aborted;
+// anything else means the device is gone (an adapter pulled out, a pty closed).
+void Win32SerialLine::noteError() {
+  if (::GetLastError() != ERROR_OPERATION_ABORTED) m_lost = true;
+}
+
+// A refused setting is no reason to close; these say the device went away.
+void Win32SerialLine::noteSettingError() {
+  switch (::GetLastError()) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_BAD_COMMAND:
+    case ERROR_GEN_FAILURE:
+    case ERROR_INVALID_HANDLE:
+    case ERROR_DEVICE_REMOVED:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_IO_DEVICE:
+      m_lost = true;
+      break;
+    default:
+      break;
+  }
+}
 
 bool Win32SerialLine::configure(int speed, Parity parity) {
   if (m_handle == nullptr || speed <= 0) return false;
-  if (!applyLine(static_cast<unsigned long>(speed), parity)) return false;
+  // A device that is gone fails here too; that must not read as a bad speed.
+  if (!applyLine(static_cast<unsigned long>(speed), parity)) {
+    noteSettingError();
+    return false;
+  }
   m_readTimeoutMs = -1;
-  if (!setReadTimeout(20)) return false;
+  if (!setReadTimeout(20)) {
+    noteSettingError();
+    return false;
+  }
   // Output 0 leaves the driver's own size.
   (void)::SetupComm(handleOf(m_handle), kInputQueue, 0);
   return true;
@@ -60,7 +87,9 @@ bool Win32SerialLine::configure(int speed, Parity parity) {
 
 bool Win32SerialLine::setParity(Parity parity) {
   if (m_handle == nullptr) return false;
-  return applyLine(0, parity);
+  if (applyLine(0, parity)) return true;
+  noteSettingError();
+  return false;
 }
 
 bool Win32SerialLine::applyLine(unsigned long speed, Parity parity) {
@@ -122,7 +151,7 @@ bool Win32SerialLine::setReadTimeout(int timeoutMs) {
 bool Win32SerialLine::drain() {
   if (m_handle == nullptr) return false;
   if (::FlushFileBuffers(handleOf(m_handle))) return true;
-  if (deviceGone()) lost();
+  noteError();
   return false;
 }
 
@@ -135,7 +164,7 @@ bool Win32SerialLine::writeByte(uint8_t b) {
   if (m_handle == nullptr) return false;
   DWORD n = 0;
   if (!::WriteFile(handleOf(m_handle), &b, 1, &n, nullptr)) {
-    if (deviceGone()) lost();
+    noteError();
     return false;
   }
   return n == 1;  // 0: the write timeout ran out
@@ -144,13 +173,13 @@ bool Win32SerialLine::writeByte(uint8_t b) {
 std::optional<uint8_t> Win32SerialLine::readByte(int timeoutMs) {
   if (m_handle == nullptr) return std::nullopt;
   if (!setReadTimeout(timeoutMs)) {
-    if (deviceGone()) lost();
+    noteSettingError();
     return std::nullopt;
   }
   uint8_t b = 0;
   DWORD n = 0;
   if (!::ReadFile(handleOf(m_handle), &b, 1, &n, nullptr)) {
-    if (deviceGone()) lost();
+    noteError();
     return std::nullopt;
   }
   if (n == 1) return b;

@@ -43,9 +43,25 @@ bool Transaction::run() {
   rec.time = std::chrono::system_clock::now();
   rec.link = m_link.portChoice;
   rec.ok = m_link.isTcp() ? runTcp(rec) : runSerial(rec);
+  if (!rec.ok && !m_link.isTcp() && m_link.serial != nullptr && m_link.serial->lost()) serialLost();
   rec.status = m_link.status;
   if (m_observer) m_observer(rec);
   return rec.ok;
+}
+
+bool Transaction::run(const Request& request) {
+  m_state.currentCommand = request.code;
+  m_state.payload = request.payload;
+  return run();
+}
+
+// A vanished device is a closed port, not a bad reply or a bad speed; it
+// stays closed until "Порт" opens it again.
+void Transaction::serialLost() {
+  m_link.open = false;
+  m_link.serial = nullptr;
+  if (m_link.onSerialLost) m_link.onSerialLost();
+  m_link.setStatus(kPortClosed);
 }
 
 bool Transaction::runSerial(ExchangeRecord& rec) {
@@ -61,7 +77,7 @@ bool Transaction::runSerial(ExchangeRecord& rec) {
   }
   const uint8_t code = m_state.currentCommand;
   m_state.payload = normalisePayload(code, m_state.payload, false);
-  const Request req = buildRequest(HexToByte(m_link.addressText), code, m_state.payload);
+  const Frame req = buildFrame(HexToByte(m_link.addressText), code, m_state.payload);
   if (req.payload.size() > kMaxPayloadBytes) {
     m_link.setStatus(kBadLength);
     return false;
@@ -135,7 +151,7 @@ bool Transaction::runTcp(ExchangeRecord& rec) {
 
   const uint8_t code = m_state.currentCommand;
   m_state.payload = normalisePayload(code, m_state.payload, true);
-  const Request req = buildRequest(HexToByte(m_link.addressText), code, m_state.payload);
+  const Frame req = buildFrame(HexToByte(m_link.addressText), code, m_state.payload);
   const ReplyShape shape = tcpReplyShape(req);
   const size_t expected = expectedCount(req, shape);
   if (req.payload.size() > kMaxPayloadBytes || expected > kMaxExpected) {

@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QFont>
-#include <QTimer>
 
 #include "link/hex.h"
 #include "window/make.h"
@@ -31,7 +30,8 @@ QFont eventMemoFont() {
 
 }  // namespace
 
-EventLogPanel::EventLogPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
+EventLogPanel::EventLogPanel(PanelContext& ctx, PollControl& poll)
+    : QObject(ctx.form), m_ctx(ctx), m_poll(poll) {
   QWidget* f = ctx.form;
   m_mmSob = makeControl<LineLog>(f, "mmSob", kMemoX, kMemoY, kMemoW, kMemoH);
   m_mmSob->setFont(eventMemoFont());
@@ -72,12 +72,7 @@ EventReadResult EventLogPanel::EventRead() {
     processMessages();
     sincePump.start();
   };
-  hooks.pollTimer = [this](bool on) {
-    if (on)
-      m_ctx.tiOpros->start();
-    else
-      m_ctx.tiOpros->stop();
-  };
+  hooks.pollTimer = [this](bool on) { m_poll.setTimerEnabled(on); };
   hooks.yearTens = [this] { return yearTensOf(m_ctx.now().date().year()); };
   const EventReadResult r = eventRead(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
   if (r.outcome == EventReadOutcome::Done) m_edKsob->setText("0");
@@ -90,35 +85,27 @@ void EventLogPanel::sbKsobClick() {
 }
 
 void EventLogPanel::sbClrSobClick() {
-  m_ctx.state.currentCommand = 8;
-  m_ctx.state.payload = tablePayload();
-  if (!m_ctx.exchange()) return;
+  if (!m_ctx.exchange(tablRead())) return;
   uint8_t tabl[3];
   std::copy_n(m_ctx.state.replyBuffer.begin(), 3, tabl);
-  m_ctx.state.currentCommand = 9;
-  m_ctx.state.payload = eraseWritePayload(tabl);
-  if (!m_ctx.exchange()) return;
+  if (!m_ctx.exchange(eraseWrite(tabl))) return;
   m_edKsob->setText("0");
 }
 
 void EventLogPanel::sbBegSobClick() {
-  m_ctx.state.currentCommand = 8;
-  m_ctx.state.payload = tableStartReadPayload();
-  if (!m_ctx.exchange()) return;
+  if (!m_ctx.exchange(tableStartRead())) return;
   const auto& b = m_ctx.state.replyBuffer;
   m_meBegSob->setMaskText(QString::fromStdString(ByteToHex(b[2]) + ByteToHex(b[1]) + ByteToHex(b[0])));
 }
 
 void EventLogPanel::meBegSobDblClick() {
   // A blank place would read as a far-off address and move the table start there.
-  const auto payload = tableStartWritePayload(m_meBegSob->maskText().toStdString());
-  if (!payload) {
+  const auto request = tableStartWrite(m_meBegSob->maskText().toStdString());
+  if (!request) {
     m_ctx.link.setStatus(kTableStartErrorText);
     return;
   }
-  m_ctx.state.currentCommand = 9;
-  m_ctx.state.payload = *payload;
-  (void)m_ctx.exchange();
+  (void)m_ctx.exchange(*request);
 }
 
 }  // namespace fc

@@ -8,7 +8,8 @@
 
 namespace fc {
 
-LinkPanel::LinkPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
+LinkPanel::LinkPanel(PanelContext& ctx, PollControl& poll)
+    : QObject(ctx.form), m_ctx(ctx), m_poll(poll) {
   QWidget* f = ctx.form;
   m_cbNcomm = makeControl<QComboBox>(f, "cbNcomm", 8, 16, 52, 21);
   m_cbNcomm->setEditable(true);
@@ -55,6 +56,12 @@ LinkPanel::LinkPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
     if (m_edTextRs->text() != t) m_edTextRs->setText(t);
   };
 
+  ctx.link.onSerialLost = [this] {
+    // As closing by the button: a running poll goes on and reports the closed port.
+    closeCom();
+    setIndicator(false);
+  };
+
   connect(m_cbNcomm, &QComboBox::editTextChanged, this, [this] { cbNcommChange(); });
   connect(m_cbV232, &QComboBox::editTextChanged, this,
           [this](const QString& t) { m_ctx.link.speedText = t.toStdString(); });
@@ -69,6 +76,7 @@ LinkPanel::~LinkPanel() {
   m_ctx.link.serial = nullptr;
   m_ctx.link.tcp = nullptr;
   m_ctx.link.onStatus = nullptr;
+  m_ctx.link.onSerialLost = nullptr;
 }
 
 void LinkPanel::setIndicator(bool open) {
@@ -138,7 +146,7 @@ void LinkPanel::closeTcp() {
 // Only a running poll is stopped: while an event read holds tiOpros off, the
 // poll stays on and the read switches the timer on again at its end.
 void LinkPanel::stopPollIfRunning() {
-  if (m_ctx.tiOpros && m_ctx.tiOpros->isActive() && m_ctx.stopPoll) m_ctx.stopPoll();
+  if (m_poll.timerEnabled()) m_poll.stopPoll();
 }
 
 void LinkPanel::connectTcp() {

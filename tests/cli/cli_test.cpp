@@ -14,7 +14,7 @@ struct StepWant {
 
 std::vector<StepWant> stepsOf(const Plan& p) {
   std::vector<StepWant> out;
-  for (const auto& s : p.steps) out.push_back({s.code, s.payload, s.take});
+  for (const auto& s : p.steps) out.push_back({s.request.code, s.request.payload, s.take});
   return out;
 }
 
