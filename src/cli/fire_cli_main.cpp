@@ -78,10 +78,14 @@ int main(int argc, char** argv) {
   link.open = true;
 
   Transaction tx(state, link);
+  bool traceFailed = false;
   if (trace != nullptr) {
-    tx.setObserver([trace](const ExchangeRecord& r) {
-      std::fprintf(trace, "%s\n", exchangeTraceLine(r).c_str());
-      std::fflush(trace);
+    tx.setObserver([&](const ExchangeRecord& r) {
+      if (traceFailed) return;
+      if (std::fprintf(trace, "%s\n", exchangeTraceLine(r).c_str()) < 0 || std::fflush(trace) != 0) {
+        traceFailed = true;  // said once; the command goes on
+        std::fprintf(stderr, "fire-cli: cannot write the trace to %s; tracing stops\n", opt.traceFile.c_str());
+      }
     });
   }
   std::string output;
