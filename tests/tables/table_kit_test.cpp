@@ -13,8 +13,10 @@
 
 #include "common/sim_link.h"
 #include "link/memory_map.h"
+#include "tables/reaction_table.h"
 #include "tables/table_block.h"
 #include "tables/table_grid_panel.h"
+#include "tables/timer_table.h"
 
 namespace fc::test {
 namespace {
@@ -64,6 +66,8 @@ std::vector<TableCase> tableCases() {
       {"KitTwoBanks", twoBankBlock, [] { return hexCodec(1); }},
       {"KitMultiExchange", multiExchangeBlock, [] { return hexCodec(map::kReactionBytes); }},
       {"KitThreeBytes", threeByteBlock, [] { return hexCodec(map::kTimerBytes); }},
+      {"React", [] { return reactionBlock(); }, reactionCodec},
+      {"TimeT", [] { return timerBlock(); }, timerCodec},
   };
 }
 
