@@ -1,334 +1,250 @@
-// The device and group table areas against the simulated controller: reads
-// in both display modes, the writes and their refusals, counts, the group
-// number and arm / disarm, the enable rules of the write buttons.
-#include <QLabel>
-#include <gtest/gtest.h>
-
-#include "common/letter_scripts.h"
-#include "devices/device_fixture.h"
-#include "sim/memory_map.h"
-#include "tables/device_table_panel.h"
-#include "tables/group_table_panel.h"
-#include "window/colours.h"
+// The reaction and timer areas of the window on the simulated controller.
+#include "common/form_fixture.h"
+#include "controller/layout_check.h"
+#include "tables/reaction_table_panel.h"
+#include "tables/timer_table_panel.h"
 #include "window/string_grid.h"
 
 namespace fc::test {
 namespace {
 
-using fc::sim::Memory;
-namespace smap = fc::sim::map;
+using Bytes = std::vector<uint8_t>;
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-class TablePanelTest : public DeviceFixture {
+class TablePanels : public FormFixture {
  protected:
   void SetUp() override {
-    DeviceFixture::SetUp();
-    device(1, 3, 0x05, 4);          // tC, condition 4
-    device(3, 1, 0x02, 1, true);    // Fi, fault, relay on
-    sim->configureDevice(2, 33, 0x01);  // configured, does not answer
-    device(4, 4, 0x03, 2);          // a type without text
-    device(40, 8, 0x01, 0);         // Ap in bank 100
-    device(45, 13, 0x1F, 2);        // Fd in bank 100
-    sim->write(Memory::Ram, smap::ramLineStatus, {0x40, 0x3F, 0x00, 0x40});
-    group(1, 2, 0x82, 0x10);
-    group(2, 2, 0x8B, 0x00);
-    group(3, 12, 0x11, 0x33);
-    group(4, 7, 0xC3, 0x05);
-    sim->clearLog();
+    FormFixture::SetUp();
+    connectTcp();
+    re = ctl<StringGrid>("sgRe");
+    tt = ctl<StringGrid>("sgTimeT");
   }
-  void device(int index, uint8_t type, uint8_t grp, uint8_t condition, bool relay = false) {
-    fc::sim::Device d;
-    d.present = true;
-    d.condition = condition;
-    d.relay = relay;
-    sim->setDevice(index, d);
-    sim->configureDevice(index, type, grp);
+  Bytes ee(uint32_t addr, size_t n) { return sim->read(fc::sim::Memory::Eeprom, addr, n); }
+  void setEe(uint32_t addr, const Bytes& b) { sim->write(fc::sim::Memory::Eeprom, addr, b); }
+  std::vector<uint8_t> codes() {
+    std::vector<uint8_t> out;
+    for (const auto& f : sim->requests()) out.push_back(f[2]);
+    return out;
   }
-  void group(int g, uint8_t type, uint8_t state, uint8_t delay) {
-    sim->setGroupType(g, type);
-    sim->setGroupState(g, state);
-    sim->write(Memory::Eeprom, smap::eeTdeGr + uint32_t(g), {delay});
+  void fill(StringGrid* g, int firstRow, const QString& text) {
+    for (int c = 0; c < g->colCount(); ++c)
+      for (int r = firstRow; r < g->rowCount(); ++r) g->setCell(c, r, text);
   }
-  StringGrid* grid(const char* name) { return ctl<StringGrid>(name); }
-  QWidget* button(const char* name) { return ctl<QWidget>(name); }
-  void hexMode() {
-    click("sbHexTxt");
-    ASSERT_EQ(ctl<QAbstractButton>("sbHexTxt")->text(), "hex");
-  }
-  // From exchange n on, every reply fails its check.
-  void failFromExchange(int n) {
-    int seen = 0;
-    form->transaction().setObserver([this, n, seen](const ExchangeRecord&) mutable {
-      if (++seen == n - 1) {
-        Faults f;
-        f.badChecksum = true;
-        sim->setFaults(f);
-      }
-    });
-  }
-  std::vector<uint8_t> eeprom(uint32_t a, size_t n) { return sim->read(Memory::Eeprom, a, n); }
+
+  StringGrid* re = nullptr;
+  StringGrid* tt = nullptr;
 };
 
-TEST_F(TablePanelTest, DeviceReadInTextMode) {
-  click("sbSostAD");
-  const auto reqs = requests();
-  ASSERT_EQ(reqs.size(), 4u);
-  const std::vector<uint8_t> payloads[4] = {{0x40, 0x60, 0x01}, {0x40, 0x00, 0x01}, {0x40, 0xA0, 0x01}, {0x04, 0xFC, 0x00}};
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(reqs[i].code, 2);
-    EXPECT_EQ(reqs[i].payload, payloads[i]) << i;
+TEST_F(TablePanels, GridsAsTheWindowStarts) {
+  EXPECT_EQ(re->colCount(), 96);
+  EXPECT_EQ(re->rowCount(), 5);
+  EXPECT_EQ(re->fixedRows(), 1);
+  QStringList header;
+  for (int c = 1; c <= 96; ++c) header << QString::number(c);
+  EXPECT_EQ(re->rowTexts(0), header);
+  EXPECT_EQ(tt->colCount(), 32);
+  EXPECT_EQ(tt->rowCount(), 4);
+  EXPECT_EQ(tt->fixedRows(), 0);
+  for (StringGrid* g : {re, tt}) {
+    EXPECT_EQ(g->columnWidth(5), 17);
+    EXPECT_EQ(g->rowHeight(1), 16);
+    EXPECT_TRUE(g->editable());
+    EXPECT_EQ(g->filterKey(0, 1, 'a'), QChar('A'));
+    EXPECT_EQ(g->filterKey(0, 1, 'g'), std::nullopt);
   }
-  auto* a0 = grid("sgAD0");
-  auto* a20 = grid("sgAD20");
-  const struct {
-    StringGrid* g;
-    int col, stateRow;
-    const char* state;
-    const char* type;
-    const char* grp;
-  } cells[] = {
-      {a0, 0, 1, "-", "-", "-"},       {a0, 1, 1, "Mi", "tC", "05"},   {a0, 2, 1, "но", "Пж", "01"},
-      {a0, 3, 1, "Ош", "Fi", "02"},    {a0, 4, 1, "Кш", "04", "03"},   {a20, 8, 0, "---", "Ap", "01"},
-      {a20, 13, 0, "7%", "Fd", "1F"},  {a20, 0, 0, "-", "-", "-"},
+  // All 96 reactions reachable by scrolling sideways.
+  EXPECT_EQ(re->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(edit("edKolRE")->maxLength(), 5);
+  EXPECT_EQ(edit("edKolTT")->maxLength(), 5);
+  EXPECT_EQ(ctl<QAbstractButton>("sbKolRe")->text(), "K\u043e\u043b");  // Latin K
+  EXPECT_EQ(ctl<QAbstractButton>("sbKolTT")->text(), "K\u043e\u043b");
+  EXPECT_EQ(ctl<QAbstractButton>("btWreak")->toolTip(), "Зп Реакций");
+}
+
+TEST_F(TablePanels, LabelsStandBesideTheirRows) {
+  struct Label {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    StringGrid* grid;
+    int row;
   };
-  for (const auto& c : cells) {
-    SCOPED_TRACE(c.g->objectName().toStdString() + " " + std::to_string(c.col));
-    EXPECT_EQ(c.g->cell(c.col, c.stateRow), u(c.state));
-    EXPECT_EQ(c.g->cell(c.col, c.stateRow + 1), u(c.type));
-    EXPECT_EQ(c.g->cell(c.col, c.stateRow + 2), u(c.grp));
+  for (const Label& l : {
+           Label{"stSobReac", "Соб", "Коды событий", re, 1},
+           Label{"stIstReac", "Ист", "7бит-вкл Исп, 0.3f-Ист(7f-любой)", re, 2},
+           Label{"stIspReac", "Исп", "0.3f-AD,40.5f-Gr,60.63-R,80.9f-аПТ/р", re, 3},
+           Label{"stTonReac", "Твкл", "1..f0-сек, f1..fe-.1с, ff-пост", re, 4},
+           Label{"stYeaMonTimer", "YM", "YM/-вс.сб..пн", tt, 0},
+           Label{"stDataTimer", "D", "01.31-D, 00-YM=msk", tt, 1},
+           Label{"StaticText4", "H", "Час", tt, 2},
+           Label{"stMinTimer", "m", "мин", tt, 3},
+       }) {
+    auto* w = ctl<QLabel>(l.name);
+    EXPECT_EQ(w->text(), QString::fromUtf8(l.caption)) << l.name;
+    EXPECT_EQ(w->toolTip(), QString::fromUtf8(l.hint)) << l.name;
+    const int rowTop = l.grid->y() + l.grid->frameWidth() + l.row * 16;
+    EXPECT_EQ(w->y(), rowTop) << l.name;
+    EXPECT_LT(w->geometry().right(), l.grid->x()) << l.name;
   }
-  EXPECT_EQ(a0->cell(7, 0), "7") << "the header row stays";
-  EXPECT_EQ(form->state().deviceTypes[45], 13);
-  EXPECT_EQ(form->state().deviceStates[3], 0x41);
-  // The relay shading follows the images just read.
-  EXPECT_EQ(a0->drawnColour(3, 1), clSilver);
-  EXPECT_EQ(a0->drawnColour(1, 1), clWindow);
-  const QString caption = ctl<QLabel>("stSad20")->text();
-  EXPECT_EQ(caption, u("СостАД100"));
-  EXPECT_EQ(scripts(caption), "CCCCCC...");
-  const char* lines[4][2] = {{"edNaD1", "ok"}, {"edNaS1", "63"}, {"edNaD2", "0"}, {"edNaS2", "ok"}};
-  for (const auto& l : lines) EXPECT_EQ(edit(l[0])->text(), l[1]) << l[0];
-  for (const char* b : {"btWstsAD0", "btWstsAD20"}) EXPECT_FALSE(button(b)->isEnabled()) << "text mode";
+  EXPECT_EQ(ctl<QLabel>("stKolRea2")->text(), "реакц");
+  EXPECT_EQ(ctl<QLabel>("stTimer2")->text(), "таймер");
 }
 
-TEST_F(TablePanelTest, DeviceReadInHexModeShowsEveryByteAndEnablesTheWrites) {
-  hexMode();
-  click("sbSostAD");
-  auto* a0 = grid("sgAD0");
-  EXPECT_EQ(a0->cell(0, 1), "00");
-  EXPECT_EQ(a0->cell(0, 2), "00");
-  EXPECT_EQ(a0->cell(0, 3), "00");
-  EXPECT_EQ(a0->cell(3, 1), "41");
-  EXPECT_EQ(a0->cell(3, 2), "01");
-  EXPECT_EQ(a0->cell(2, 1), "20");
-  EXPECT_EQ(grid("sgAD20")->cell(13, 1), "0D");
-  EXPECT_EQ(grid("sgAD20")->cell(13, 2), "1F");
-  for (const char* b : {"btWstsAD0", "btWstsAD20"}) EXPECT_TRUE(button(b)->isEnabled()) << b;
-  // Switching the mode refills nothing: the next read uses the new mode.
+TEST_F(TablePanels, AreasKeepTheirPlaces) {
+  expectPlaced(form.get(), QRect(8, 482, 653, 72),
+               {"sgTimeT", "stYeaMonTimer", "stDataTimer", "StaticText4", "stMinTimer", "stTimer2",
+                "sbKolTT", "edKolTT", "btWkolTT", "btWrTimeT"});
+  // The reaction grid's scroll bar reaches just below the area's last row of corners.
+  expectPlaced(form.get(), QRect(8, 567, 653, 685 - 567),
+               {"sgRe", "stSobReac", "stIstReac", "stIspReac", "stTonReac", "stKolRea2", "sbKolRe",
+                "edKolRE", "btWkolRe", "btWreak"});
+}
+
+TEST_F(TablePanels, ReadingFortyReactionsFillsTheirColumnsAndEmptiesTheRest) {
+  Bytes table(160);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = uint8_t(i);
+  setEe(0x0100, table);
+  setEe(0x0002, {40});
+  fill(re, 1, "EE");
+  sim->clearLog();
+  click("sbKolRe");
+  EXPECT_EQ(codes(), (Bytes{4, 4, 4}));
+  EXPECT_EQ(edit("edKolRE")->text(), "40");
+  EXPECT_EQ(re->cell(0, 1), "00");
+  EXPECT_EQ(re->cell(0, 4), "03");
+  EXPECT_EQ(re->cell(39, 1), "9C");
+  EXPECT_EQ(re->cell(39, 4), "9F");
+  for (int c = 40; c < 96; ++c)
+    for (int r = 1; r <= 4; ++r) ASSERT_EQ(re->cell(c, r), "") << c << "," << r;
+  EXPECT_EQ(re->cell(39, 0), "40");  // the header stays
+}
+
+TEST_F(TablePanels, ReactionWriteSendsTheStoredCountOfColumns) {
+  setEe(0x0002, {3});
+  setEe(0x0100, Bytes(16, 0xAA));
+  fill(re, 1, "11");
+  re->editCell(1, 2, "7");
+  re->editCell(1, 3, "");
+  edit("edKolRE")->setText("96");  // the edit does not decide: the stored count does
+  sim->clearLog();
+  click("btWreak");
+  EXPECT_EQ(codes(), (Bytes{4, 5}));
+  EXPECT_EQ(ee(0x0100, 16), (Bytes{0x11, 0x11, 0x11, 0x11, 0x11, 0x07, 0x00, 0x11, 0x11, 0x11,
+                                   0x11, 0x11, 0xAA, 0xAA, 0xAA, 0xAA}));
+}
+
+TEST_F(TablePanels, BlankCountShowsAsStoredAndStaysInsideTheTables) {
+  setEe(0x0002, {0xFF, 0xFF});
+  setEe(0x0100, Bytes(0x300, 0xFF));
+  click("sbKolRe");
+  click("sbKolTT");
+  EXPECT_EQ(edit("edKolRE")->text(), "255");
+  EXPECT_EQ(edit("edKolTT")->text(), "255");
+  EXPECT_EQ(re->cell(95, 4), "FF");
+  fill(re, 1, "01");
+  fill(tt, 0, "01");
+  click("btWreak");
+  click("btWrTimeT");
+  EXPECT_EQ(ee(0x0100, 384), Bytes(384, 0x01));
+  Bytes timers;
+  for (int t = 0; t < 32; ++t) timers.insert(timers.end(), {0x41, 0x08, 0x01});  // 01:01, day 1
+  EXPECT_EQ(ee(0x0280, 96), timers);
+  EXPECT_EQ(ee(0x02E0, 0x120), Bytes(0x120, 0xFF));
+}
+
+TEST_F(TablePanels, CountWritesTakeTheEditModulo256) {
+  struct Case {
+    const char* button;
+    const char* edit;
+    const char* text;
+    uint32_t address;
+    uint8_t byte;
+  };
+  for (const Case& c : {Case{"btWkolRe", "edKolRE", "40", 0x0002, 0x28},
+                        Case{"btWkolRe", "edKolRE", "300", 0x0002, 0x2C},
+                        Case{"btWkolTT", "edKolTT", "5", 0x0003, 0x05},
+                        Case{"btWkolTT", "edKolTT", " 32 ", 0x0003, 0x20}}) {
+    edit(c.edit)->setText(c.text);
+    click(c.button);
+    EXPECT_EQ(ee(c.address, 1), Bytes{c.byte}) << c.text;
+  }
+  EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(TablePanels, CountThatIsNotANumberSendsNothing) {
+  for (auto [button, name] : {std::pair{"btWkolRe", "edKolRE"}, std::pair{"btWkolTT", "edKolTT"}}) {
+    ui.messages.clear();
+    sim->clearLog();
+    edit(name)->setText("4a");
+    click(button);
+    EXPECT_EQ(ui.messages, QStringList{"Неверное число: 4a"});
+    EXPECT_TRUE(sim->requests().empty()) << button;
+  }
+}
+
+TEST_F(TablePanels, FiveTimersReadAndWriteBackUnchanged) {
+  const Bytes table = {0x9E, 0x52, 0x7F, 0xC0, 0x07, 0x01, 0x05, 0x00, 0x0A,
+                       0x3F, 0xF8, 0x80, 0x41, 0x39, 0x41};
+  setEe(0x0280, table);
+  setEe(0x0003, {5});
+  fill(tt, 0, "99");
+  click("sbKolTT");
+  EXPECT_EQ(edit("edKolTT")->text(), "5");
+  EXPECT_EQ(tt->cell(0, 0), "7F");
+  EXPECT_EQ(tt->cell(0, 1), "10");
+  EXPECT_EQ(tt->cell(0, 2), "10");
+  EXPECT_EQ(tt->cell(0, 3), "30");
+  EXPECT_EQ(tt->cell(1, 1), "00");
+  EXPECT_EQ(tt->cell(1, 2), "31");
+  for (int c = 5; c < 32; ++c)
+    for (int r = 0; r < 4; ++r) ASSERT_EQ(tt->cell(c, r), "") << c;
+  setEe(0x0280, Bytes(15, 0));
+  click("btWrTimeT");
+  EXPECT_EQ(ee(0x0280, 15), table);
+}
+
+TEST_F(TablePanels, TimerWriteRefusesABadCellBeforeSendingAnything) {
+  setEe(0x0003, {5});
+  setEe(0x0280, Bytes(15, 0x00));
+  fill(tt, 0, "7F");
+  fill(tt, 1, "01");
+  // Column 5 lies beyond the stored count: not sent, not checked.
+  tt->editCell(5, 3, "99");
+  sim->clearLog();
+  tt->editCell(3, 3, "64");
+  click("btWrTimeT");
+  EXPECT_EQ(status(), "Ош: таймер 3");
+  EXPECT_EQ(codes(), Bytes{4});
+  EXPECT_EQ(ee(0x0280, 15), Bytes(15, 0x00));
+
+  tt->editCell(3, 3, "63");
+  click("btWrTimeT");
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(ee(0x0280 + 9, 3), (Bytes{0x7F, 0x08, 0x7F}));
+}
+
+TEST_F(TablePanels, AFailedCountReadSendsNothingElse) {
+  Faults f;
+  f.badChecksum = true;
+  f.count = 1;
+  for (const char* button : {"sbKolRe", "btWreak", "sbKolTT", "btWrTimeT"}) {
+    sim->setFaults(f);
+    sim->clearLog();
+    edit("edKolRE")->setText("x");
+    click(button);
+    EXPECT_EQ(codes(), Bytes{4}) << button;
+    EXPECT_EQ(edit("edKolRE")->text(), "x");
+  }
+}
+
+TEST_F(TablePanels, TheDisplayModeLeavesTheTablesInHex) {
+  setEe(0x0002, {1});
+  setEe(0x0100, {0x01, 0x02, 0x03, 0x04});
   click("sbHexTxt");
-  EXPECT_EQ(a0->cell(3, 2), "01");
-  for (const char* b : {"btWstsAD0", "btWstsAD20"}) EXPECT_FALSE(button(b)->isEnabled()) << b;
-}
-
-TEST_F(TablePanelTest, AFailedDeviceReadStepLeavesTheLaterRows) {
-  auto* a0 = grid("sgAD0");
-  for (int r = 1; r < 4; ++r) a0->setCell(1, r, "old");
-  edit("edNaD1")->setText("old");
-  hexMode();
-  failFromExchange(2);
-  click("sbSostAD");
-  EXPECT_EQ(requests().size(), 2u);
-  EXPECT_EQ(a0->cell(1, 2), "03");
-  EXPECT_EQ(a0->cell(1, 1), "old");
-  EXPECT_EQ(a0->cell(1, 3), "old");
-  EXPECT_EQ(edit("edNaD1")->text(), "old");
-  EXPECT_FALSE(button("btWstsAD0")->isEnabled()) << "the read did not get as far";
-  EXPECT_EQ(form->state().deviceStates[3], 0) << "the state image keeps its last read";
-}
-
-TEST_F(TablePanelTest, BankWriteSendsTypesThenGroups) {
-  hexMode();
-  click("sbSostAD");
-  grid("sgAD20")->editCell(3, 1, "21");
-  grid("sgAD20")->editCell(3, 2, "0A");
-  sim->clearLog();
-  click("btWstsAD20");
-  const auto reqs = requests();
-  ASSERT_EQ(reqs.size(), 2u);
-  EXPECT_EQ(reqs[0].code, 5);
-  ASSERT_EQ(reqs[0].payload.size(), 34u);
-  EXPECT_EQ(reqs[0].payload[0], 0x50);
-  EXPECT_EQ(reqs[0].payload[1], 0x00);
-  EXPECT_EQ(reqs[0].payload[2 + 3], 0x21);
-  EXPECT_EQ(reqs[0].payload[2 + 13], 0x0D);
-  EXPECT_EQ(reqs[1].payload[0], 0x90);
-  EXPECT_EQ(reqs[1].payload[2 + 3], 0x0A);
-  EXPECT_EQ(eeprom(smap::eeTipAd + 35, 1)[0], 0x21);
-  EXPECT_EQ(eeprom(smap::eeNgrAd + 35, 1)[0], 0x0A);
-  EXPECT_EQ(eeprom(smap::eeTipAd + 45, 1)[0], 13) << "the other cells write back what they hold";
-
-  sim->clearLog();
-  click("btWstsAD0");
-  ASSERT_EQ(requests().size(), 2u);
-  EXPECT_EQ(requests()[0].payload[0], 0x30);
-  EXPECT_EQ(requests()[1].payload[0], 0x70);
-}
-
-TEST_F(TablePanelTest, BankWriteRefusesABadCellAndStopsAfterFailedTypes) {
-  hexMode();
-  click("sbSostAD");
-  sim->clearLog();
-  grid("sgAD0")->editCell(5, 3, "2");
-  click("btWstsAD0");
-  EXPECT_TRUE(requests().empty());
-  EXPECT_EQ(status(), u("Ош: ячейка 5"));
-
-  grid("sgAD0")->editCell(5, 3, "02");
-  failNextReply();
-  click("btWstsAD0");
-  EXPECT_EQ(requests().size(), 1u) << "no group numbers after failed types";
-}
-
-TEST_F(TablePanelTest, WritesDoNothingInTextMode) {
-  click("sbSostAD");
-  click("sbSostGr");
-  sim->clearLog();
-  for (const char* b : {"btWstsAD0", "btWstsAD20", "btWstsGr"}) {
-    button(b)->setEnabled(true);
-    click(b);
-  }
-  EXPECT_TRUE(requests().empty());
-}
-
-TEST_F(TablePanelTest, DeviceCount) {
-  sim->write(Memory::Eeprom, smap::eeDeviceCount, {17});
-  click("sbKolAD");
-  EXPECT_EQ(requests().back().code, 4);
-  EXPECT_EQ(requests().back().payload, (std::vector<uint8_t>{0x01, 0x00, 0x00}));
-  EXPECT_EQ(edit("edKolAD")->text(), "17");
-  edit("edKolAD")->setText("300");
-  click("btWkolAD");
-  EXPECT_EQ(requests().back().code, 5);
-  EXPECT_EQ(requests().back().payload, (std::vector<uint8_t>{0x00, 0x00, 0x2C}));
-  EXPECT_EQ(eeprom(smap::eeDeviceCount, 1)[0], 0x2C);
-  sim->clearLog();
-  edit("edKolAD")->setText("3OO");
-  click("btWkolAD");
-  EXPECT_TRUE(requests().empty());
-  EXPECT_EQ(ui.messages.size(), 1);
-}
-
-TEST_F(TablePanelTest, GroupReadInTextMode) {
-  click("sbSostGr");
-  const auto reqs = requests();
-  ASSERT_EQ(reqs.size(), 3u);
-  EXPECT_EQ(reqs[0].code, 2);
-  EXPECT_EQ(reqs[0].payload, (std::vector<uint8_t>{0x20, 0xE0, 0x01}));
-  EXPECT_EQ(reqs[1].code, 2);
-  EXPECT_EQ(reqs[1].payload, (std::vector<uint8_t>{0x20, 0x40, 0x01}));
-  EXPECT_EQ(reqs[2].code, 4);
-  EXPECT_EQ(reqs[2].payload, (std::vector<uint8_t>{0x20, 0xD0, 0x00}));
-  auto* g = grid("sgGr");
-  const struct {
-    int col;
-    const char* state;
-    const char* type;
-    const char* delay;
-  } cols[] = {{0, "-", "-", "-"}, {1, "Пж", "Ох", "10"}, {2, "8B", "Ох", "00"}, {3, "Тр", "0C", "33"},
-              {4, "Вн", "Тп", "05"}};
-  for (const auto& c : cols) {
-    SCOPED_TRACE(c.col);
-    EXPECT_EQ(g->cell(c.col, 0), u(c.state));
-    EXPECT_EQ(g->cell(c.col, 1), u(c.type));
-    EXPECT_EQ(g->cell(c.col, 2), u(c.delay));
-  }
-  EXPECT_EQ(form->state().groupTypes[4], 7);
-  EXPECT_EQ(form->state().groupStates[4], 0xC3);
-  EXPECT_EQ(g->drawnColour(4, 0), clRed);
-  EXPECT_EQ(g->drawnColour(4, 1), clRed);
-  EXPECT_EQ(g->drawnColour(1, 1), clYellow);
-  EXPECT_EQ(g->drawnColour(3, 2), clAqua);
-  EXPECT_EQ(g->drawnColour(1, 2), clWindow);
-  EXPECT_FALSE(button("btWstsGr")->isEnabled());
-}
-
-TEST_F(TablePanelTest, GroupWriteSendsAllThreeRowsWhateverTheResult) {
-  hexMode();
-  click("sbSostGr");
-  EXPECT_TRUE(button("btWstsGr")->isEnabled());
-  auto* g = grid("sgGr");
-  EXPECT_EQ(g->cell(0, 1), "00");
-  EXPECT_EQ(g->cell(1, 0), "82");
-  EXPECT_EQ(g->cell(0, 2), "00");
-  g->editCell(6, 1, "09");
-  g->editCell(6, 2, "7F");
-  sim->clearLog();
-  failNextReply();
-  click("btWstsGr");
-  const auto reqs = requests();
-  ASSERT_EQ(reqs.size(), 3u);
-  const uint8_t heads[3] = {0x10, 0xB0, 0xD0};
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(reqs[i].code, 5);
-    ASSERT_EQ(reqs[i].payload.size(), 34u);
-    EXPECT_EQ(reqs[i].payload[0], heads[i]);
-    EXPECT_EQ(reqs[i].payload[1], 0x00);
-  }
-  EXPECT_EQ(eeprom(smap::eeTipGr + 6, 1)[0], 0x09);
-  EXPECT_EQ(eeprom(smap::eeTdeGr + 6, 1)[0], 0x7F);
-
-  sim->clearLog();
-  g->editCell(7, 2, "");
-  click("btWstsGr");
-  EXPECT_TRUE(requests().empty()) << "the third row is checked before the first is sent";
-  EXPECT_EQ(status(), u("Ош: ячейка 7"));
-}
-
-TEST_F(TablePanelTest, GroupCount) {
-  edit("edKolGr")->setText("32");
-  click("btWkolGr");
-  EXPECT_EQ(requests().back().payload, (std::vector<uint8_t>{0x01, 0x00, 0x20}));
-  EXPECT_EQ(eeprom(smap::eeGroupCount, 1)[0], 0x20);
-  click("sbKolGr");
-  EXPECT_EQ(requests().back().payload, (std::vector<uint8_t>{0x01, 0x01, 0x00}));
-  EXPECT_EQ(edit("edKolGr")->text(), "32");
-}
-
-TEST_F(TablePanelTest, ArmAndDisarmTheGroupOfTheSpinner) {
-  auto* spin = ctl<SpinButton>("snNgrp");
-  EXPECT_EQ(edit("edNgr")->text(), "1");
-  for (int i = 0; i < 4; ++i) spin->upButton()->click();
-  EXPECT_EQ(form->groupTablePanel().edNgrText(), "5");
-  click("sbSetGr");
-  EXPECT_EQ(requests().back().code, 24);
-  EXPECT_EQ(requests().back().payload, std::vector<uint8_t>{0x05});
-
-  click("sbAddNtm");
-  edit("edNtm")->setText("12 34 ab CD");
-  click("sbClrGr");
-  EXPECT_EQ(requests().back().code, 25);
-  EXPECT_EQ(requests().back().payload, (std::vector<uint8_t>{0x05, 0x12, 0x34, 0xAB, 0xCD}));
-
-  click("sbAddNtm");
-  for (int i = 0; i < 6; ++i) spin->downButton()->click();
-  EXPECT_EQ(edit("edNgr")->text(), "64");
-  click("sbSetGr");
-  EXPECT_EQ(requests().back().payload, std::vector<uint8_t>{0x40});
-  spin->upButton()->click();
-  EXPECT_EQ(edit("edNgr")->text(), "0");
-}
-
-TEST_F(TablePanelTest, SwitchingToTextDisablesEveryStateWrite) {
-  hexMode();
-  click("sbSostAD");
-  click("sbSostGr");
-  for (const char* b : {"btWstsAD0", "btWstsAD20", "btWstsGr"}) ASSERT_TRUE(button(b)->isEnabled()) << b;
+  click("sbKolRe");
+  EXPECT_EQ(re->cell(0, 3), "03");
   click("sbHexTxt");
-  for (const char* b : {"btWstsAD0", "btWstsAD20", "btWstsGr"}) EXPECT_FALSE(button(b)->isEnabled()) << b;
-  click("sbHexTxt");
-  for (const char* b : {"btWstsAD0", "btWstsAD20", "btWstsGr"})
-    EXPECT_FALSE(button(b)->isEnabled()) << "hex enables nothing until a read";
+  click("sbKolRe");
+  EXPECT_EQ(re->cell(0, 3), "03");
 }
 
 }  // namespace
