@@ -75,11 +75,22 @@ TEST(FireSimTool, ServesTheDemoControllerToAPlainScriptClient) {
   ::close(script.out);
 }
 
-TEST(FireSimTool, RefusesUnknownOptions) {
-  Child sim = spawn({FC_SIM_BIN, "--serial"});
-  ASSERT_GT(sim.pid, 0);
-  EXPECT_EQ(exitCode(sim.pid), 2);
-  ::close(sim.out);
+TEST(FireSimTool, RefusesUnknownOptionsAndBadValues) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--serial"},
+      {"--tcp", "0", "--status", "1FF"},
+      {"--tcp", "0", "--status"},
+      {"--tcp", "0", "--events", "x"},
+      {"--tcp", "0", "--events", "-1"},
+  };
+  for (const auto& args : cases) {
+    std::vector<std::string> argv{FC_SIM_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Child sim = spawn(argv);
+    ASSERT_GT(sim.pid, 0);
+    EXPECT_EQ(exitCode(sim.pid), 2) << args.back();
+    ::close(sim.out);
+  }
 }
 
 }  // namespace
