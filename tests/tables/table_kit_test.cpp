@@ -13,6 +13,8 @@
 
 #include "common/sim_link.h"
 #include "link/memory_map.h"
+#include "tables/device_table.h"
+#include "tables/group_table.h"
 #include "tables/reaction_table.h"
 #include "tables/table_block.h"
 #include "tables/table_grid_panel.h"
@@ -68,6 +70,12 @@ std::vector<TableCase> tableCases() {
       {"KitThreeBytes", threeByteBlock, [] { return hexCodec(map::kTimerBytes); }},
       {"React", [] { return reactionBlock(); }, reactionCodec},
       {"TimeT", [] { return timerBlock(); }, timerCodec},
+      {"TipAd", deviceTypeBlock, [] { return hexCodec(1); }},
+      {"StsAd", deviceStateBlock, [] { return hexCodec(1); }},
+      {"NgrAd", deviceGroupBlock, [] { return hexCodec(1); }},
+      {"TipGr", groupTypeBlock, [] { return hexCodec(1); }},
+      {"StsGr", groupStateBlock, [] { return hexCodec(1); }},
+      {"TdeGr", groupDelayBlock, [] { return hexCodec(1); }},
   };
 }
 
