@@ -84,6 +84,7 @@ Form1::Form1(FormOptions options)
       *m_ctx, [this] { return m_groupTablePanel->edNgrText().toStdString(); },
       [this] { return m_keyListPanel->keySuffix(); });
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
+  connect(this, &Form1::exitRequested, m_deviceSearchPanel, &DeviceSearchPanel::stopSearch);
   wirePoll();
   connect(m_mainPanel, &MainPanel::displayModeChanged, m_deviceTablePanel,
           &DeviceTablePanel::displayModeChanged);
