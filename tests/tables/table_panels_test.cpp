@@ -1,8 +1,8 @@
 // The reaction and timer areas of the window on the simulated controller.
 #include "common/form_fixture.h"
+#include "common/layout_check.h"
 #include "common/sim_link.h"
 #include "link/result.h"
-#include "controller/layout_check.h"
 #include "tables/reaction_table_panel.h"
 #include "tables/timer_table_panel.h"
 #include "window/string_grid.h"
