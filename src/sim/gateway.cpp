@@ -20,8 +20,6 @@ void closeFd(int& fd) {
   fd = -1;
 }
 
-const std::vector<uint8_t> kOk = {'O', 'K', '\r'};
-
 }  // namespace
 
 bool Gateway::start(uint16_t port) {
@@ -104,22 +102,7 @@ void Gateway::run() {
       closeFd(client);
       continue;
     }
-    bool keep = true;
-    for (const GatewayEvent& ev : stream->feed(buf.data(), size_t(n))) {
-      if (!keep) break;
-      if (ev.kind == GatewayEvent::ParityAck) {
-        keep = sendBytes(client, kOk, 0);
-        continue;
-      }
-      const ReplyPlan plan = m_controller.respond(ev.frame);
-      // The line echo comes back first: the gateway hears its own sending.
-      std::vector<uint8_t> out = ev.frame;
-      std::vector<uint8_t> reply = plan.bytes.value_or(std::vector<uint8_t>{});
-      if (plan.disconnectMidReply) reply.resize(reply.size() / 2);
-      out.insert(out.end(), reply.begin(), reply.end());
-      keep = sendBytes(client, doubleStuff(out), plan.slowByteMs) && !plan.disconnectMidReply;
-    }
-    if (!keep) closeFd(client);
+    if (!serveBytes(client, *stream, buf.data(), size_t(n))) closeFd(client);
   }
   closeFd(client);
 }

@@ -11,6 +11,8 @@
 
 namespace fc::sim {
 
+class GatewayStream;
+
 class Gateway {
  public:
   explicit Gateway(Controller& c) : m_controller(c) {}
@@ -25,14 +27,15 @@ class Gateway {
 
  private:
   void run();
-  void serveClient(int fd);
+  // Answers what a client sent; false when the client is to be dropped.
+  bool serveBytes(int fd, GatewayStream& stream, const uint8_t* data, size_t size);
   bool sendBytes(int fd, const std::vector<uint8_t>& bytes, int slowByteMs);
 
   Controller& m_controller;
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
   int m_listen = -1;
-  int m_wake[2] = {-1, -1};
+  int m_wake[2] = {-1, -1};  // wakes the POSIX server thread
   uint16_t m_port = 0;
 };
 
