@@ -54,13 +54,17 @@ start_sim --pty --echo --nine-bit
 ln -sfn "$sim_line" "$WINEPREFIX/dosdevices/com12"
 start_sim --tcp 0
 tcp_port=${sim_line##*:}
+# One the tests end, as an adapter is pulled out.
+start_sim --pty --nine-bit
+ln -sfn "$sim_line" "$WINEPREFIX/dosdevices/com7"
+vanish_pid=${pids[-1]}
 rm -f "$WINEPREFIX/dosdevices/com19"  # the port the tests expect to be missing
 
 status=0
 for t in test_link test_cli test_peer; do
   echo "== wine $t.exe"
   (cd "$build/tests" &&
-    FC_PEER_COM=5 FC_PEER_COM_ECHO=12 FC_PEER_TCP=$tcp_port \
+    FC_PEER_COM=5 FC_PEER_COM_ECHO=12 FC_PEER_TCP=$tcp_port FC_PEER_VANISH_COM=7 FC_PEER_VANISH_PID=$vanish_pid \
       timeout 600 wine "./$t.exe" --gtest_brief=1) || status=1
 done
 

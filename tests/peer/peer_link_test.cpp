@@ -294,3 +294,46 @@ TEST_F(WinsockGateway, FaultsGiveTheirStatusAndTheLinkRecovers) {
 
 }  // namespace
 }  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// FC_PEER_VANISH_COM: a fire-sim pty of its own behind that COM number, and
+// FC_PEER_VANISH_PID its process, which the test ends as an adapter is
+// pulled out.
+bool endUnixProcess(const std::string& pid) {
+  // Wine starts a Unix program as it starts a Windows one, but gives no
+  // process handle to wait on: the test watches the line instead.
+  std::string cmd = "/bin/kill " + pid;
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  return ::CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+}
+
+TEST(PeerSerialVanish, AGoneDeviceClosesTheLine) {
+  const std::string com = env("FC_PEER_VANISH_COM");
+  const std::string pid = env("FC_PEER_VANISH_PID");
+  if (com.empty() || pid.empty()) GTEST_SKIP() << "no fire-sim to end";
+  Win32SerialLine line;
+  ASSERT_TRUE(line.open(comDevicePath(std::atoi(com.c_str()))));
+  Exchanger ex;
+  ex.link.portChoice = com;
+  ex.link.open = true;
+  ex.link.addressText = "03";
+  ex.link.speedText = "9600";
+  ex.link.serial = &line;
+  ASSERT_TRUE(ex.run(1, "")) << ex.link.status;
+  EXPECT_FALSE(line.lost());
+  ASSERT_TRUE(endUnixProcess(pid)) << "Windows error " << ::GetLastError();
+  // Status requests (20 ms each when unanswered) until the line finds the device gone.
+  for (int i = 0; i < 200 && ex.link.open; ++i) (void)ex.run(1, "");
+  EXPECT_TRUE(line.lost());
+  EXPECT_FALSE(ex.link.open) << "the transaction closed the link";
+  EXPECT_EQ(ex.link.status, "Порт закрыт");
+  EXPECT_FALSE(ex.run(1, ""));
+  EXPECT_EQ(ex.link.status, "Порт закрыт");
+}
+
+}  // namespace
+}  // namespace fc::test
