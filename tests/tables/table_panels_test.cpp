@@ -1,6 +1,6 @@
 // The reaction and timer areas of the window on the simulated controller.
 #include "common/form_fixture.h"
-#include "controller/layout_check.h"
+#include "common/layout_check.h"
 #include "tables/reaction_table_panel.h"
 #include "tables/timer_table_panel.h"
 #include "window/string_grid.h"
