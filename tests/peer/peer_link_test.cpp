@@ -21,8 +21,9 @@
 namespace fc::test {
 namespace {
 
-// FC_PEER_COM: a "fire-sim --pty --nine-bit" behind that COM number;
-// FC_PEER_COM_ECHO: the same with --echo; FC_PEER_TCP: a "fire-sim --tcp" port.
+// FC_PEER_COM: a "fire-sim --pty" behind that COM number; FC_PEER_COM_ECHO:
+// one with --echo --nine-bit; FC_PEER_COM_NINE_BIT: one with --nine-bit only;
+// FC_PEER_TCP: a "fire-sim --tcp" port.
 std::string env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
@@ -51,12 +52,21 @@ struct Exchanger {
   }
 };
 
-enum class Line { Plain, Echo };
+enum class Line { Plain, Echo, NineBit };
+
+const char* lineVariable(Line l) {
+  switch (l) {
+    case Line::Plain: return "FC_PEER_COM";
+    case Line::Echo: return "FC_PEER_COM_ECHO";
+    case Line::NineBit: return "FC_PEER_COM_NINE_BIT";
+  }
+  return "";
+}
 
 class PeerSerial : public ::testing::TestWithParam<Line> {
  protected:
   void SetUp() override {
-    const std::string com = env(GetParam() == Line::Echo ? "FC_PEER_COM_ECHO" : "FC_PEER_COM");
+    const std::string com = env(lineVariable(GetParam()));
     if (com.empty()) GTEST_SKIP() << "no fire-sim COM port given";
     path = comDevicePath(std::atoi(com.c_str()));
     ASSERT_TRUE(line.open(path)) << path;
@@ -108,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, PeerSerial, ::testing::Values(Line::Plain, Line:
                          [](const auto& info) { return info.param == Line::Echo ? "Echo" : "Plain"; });
 
 // The simulated bus answers only a frame whose address byte went out with
-// MARK and whose other bytes went out with SPACE.
+// MARK and whose other bytes went out with SPACE. (The echo line checks the
+// same in every exchange above; without echo the far end must take the
+// address byte within the probe time, which a loaded machine may miss, so
+// only this test relies on it.)
 class PeerParity : public PeerSerial {};
 
 TEST_P(PeerParity, OnlyMarkThenSpaceIsAnswered) {
@@ -138,7 +151,7 @@ TEST_P(PeerParity, OnlyMarkThenSpaceIsAnswered) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, PeerParity, ::testing::Values(Line::Plain));
+INSTANTIATE_TEST_SUITE_P(Lines, PeerParity, ::testing::Values(Line::NineBit));
 
 TEST(PeerSerialOpen, MissingPortOrPlainFileIsRefused) {
   Win32SerialLine line;
