@@ -3,6 +3,8 @@
 // the controller behind it. One client at a time; a new client replaces the
 // old one. For each request it sends "OK" CR after each parity escape, the
 // line echo of the request, then the controller's reply, every 0xFF doubled.
+// What one read of the client produces leaves in one write, and no client can
+// hold the gateway: sockets are non-blocking, paced bytes go out on a timer.
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -24,9 +26,9 @@ class Gateway {
   void stop();
 
  private:
+  class Client;
   void run();
-  void serveClient(int fd);
-  bool sendBytes(int fd, const std::vector<uint8_t>& bytes, int slowByteMs);
+  void answer(Client& client, const uint8_t* data, size_t n);
 
   Controller& m_controller;
   std::thread m_thread;
