@@ -4,7 +4,7 @@
 
 namespace fc {
 
-std::string identityReadPayload() { return "05" + WordToHex(kIdentityStart); }
+Request identityRead() { return eepromRead(map::eeIdentity, map::kIdentityBytes); }
 
 IdentityCells decodeIdentity(const uint8_t* r) {
   IdentityCells c;
@@ -34,13 +34,9 @@ std::optional<std::string> identityWriteError(const std::string& addressCell,
   return std::nullopt;
 }
 
-std::string chipsWritePayload(const std::string& chipsCell) {
-  return WordToHex(kIdentityChips) + chipsCell;
-}
+Request chipsWrite(const std::string& chipsCell) { return eepromWrite(map::eeFlashChips, chipsCell); }
 
-std::string addressWritePayload(const std::string& addressCell) {
-  return WordToHex(kIdentityAddress) + addressCell;
-}
+Request addressWrite(const std::string& addressCell) { return eepromWrite(map::eeAddress, addressCell); }
 
 uint8_t searchStart(uint8_t shown) { return shown == 0xFF ? 0x00 : shown; }
 

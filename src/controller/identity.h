@@ -7,17 +7,16 @@
 #include <string>
 
 #include "link/console_state.h"
+#include "link/memory_map.h"
+#include "link/request.h"
 #include "link/transaction.h"
 
 namespace fc {
 
-constexpr uint16_t kIdentityStart = 0x00FB;   // program id, two bytes
-constexpr uint16_t kIdentityAddress = 0x00FD;
-constexpr uint16_t kIdentityChips = 0x00FF;
 constexpr int kFlashChipShift = 17;           // one chip is 0x20000 bytes
 
-// Command 4: five bytes from 0x00FB.
-std::string identityReadPayload();
+// Five EEPROM bytes from the identity block.
+Request identityRead();
 
 // The four cells of sgDataAVSId: address, version, chip count, program id.
 struct IdentityCells {
@@ -34,9 +33,9 @@ int32_t eventMemoryTopFor(uint8_t chips);
 // may be written: each cell holds exactly two characters, the count is not 0.
 std::optional<std::string> identityWriteError(const std::string& addressCell,
                                               const std::string& chipsCell);
-// Command 5 payloads, in the order they are sent.
-std::string chipsWritePayload(const std::string& chipsCell);
-std::string addressWritePayload(const std::string& addressCell);
+// The EEPROM writes, in the order they are sent; the cells go out as typed.
+Request chipsWrite(const std::string& chipsCell);
+Request addressWrite(const std::string& addressCell);
 
 // Where a search starts: the address shown, or 00 after FF.
 uint8_t searchStart(uint8_t shown);

@@ -47,9 +47,7 @@ void IdentityPanel::setCells(const QString& a, const QString& v, const QString& 
 }
 
 void IdentityPanel::sbAVSClick() {
-  m_ctx.state.currentCommand = 4;
-  m_ctx.state.payload = identityReadPayload();
-  if (!m_ctx.exchange()) {
+  if (!m_ctx.exchange(identityRead())) {
     setCells({}, {}, {}, {});  // no stale identity beside a failure
     return;
   }
@@ -61,18 +59,14 @@ void IdentityPanel::sbAVSClick() {
 }
 
 void IdentityPanel::sgDataAVSIdDblClick() {
-  m_ctx.state.currentCommand = 5;
   const std::string address = m_sgDataAVSId->cell(0, 0).toStdString();
   const std::string chips = m_sgDataAVSId->cell(2, 0).toStdString();
   if (auto err = identityWriteError(address, chips)) {
     m_ctx.link.setStatus(*err);
     return;
   }
-  m_ctx.state.payload = chipsWritePayload(chips);
-  (void)m_ctx.exchange();  // a failed count write does not hold back the address
-  m_ctx.state.currentCommand = 5;
-  m_ctx.state.payload = addressWritePayload(address);
-  if (m_ctx.exchange()) m_meAdrK->setMaskText(QString::fromStdString(address));
+  (void)m_ctx.exchange(chipsWrite(chips));  // a failed count write does not hold back the address
+  if (m_ctx.exchange(addressWrite(address))) m_meAdrK->setMaskText(QString::fromStdString(address));
 }
 
 void IdentityPanel::sbFindKClick() {

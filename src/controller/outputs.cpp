@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "link/hex.h"
+#include "link/memory_map.h"
 
 namespace fc {
 
@@ -26,17 +27,17 @@ const std::array<OutputButton, 12>& outputButtons() {
 
 std::string outputPayload(uint8_t selector) { return ByteToHex(selector); }
 std::string bootInPayload(uint16_t guard) { return WordToHex(guard); }
-std::string externalReadPayload() { return "02" + WordToHex(kRamExternal); }
-std::string batteryReadPayload() { return "01" + WordToHex(kRamBattery); }
-std::string optionsReadPayload() { return "01" + WordToHex(kEeOptions); }
-std::string lineStatusReadPayload() { return "04" + WordToHex(kRamLineStatus); }
+Request externalRead() { return ramRead(map::ramExternal, 2); }
+Request batteryRead() { return ramRead(map::ramBattery, 1); }
+Request optionsRead() { return eepromRead(map::eeOptions, 1); }
+Request lineStatusRead() { return ramRead(map::ramLineStatus, 4); }
 
-std::optional<std::string> optionsWritePayload(const std::string& optionText) {
+std::optional<Request> optionsWrite(const std::string& optionText) {
   if (optionText.size() != 2 || !std::isxdigit(static_cast<unsigned char>(optionText[0])) ||
       !std::isxdigit(static_cast<unsigned char>(optionText[1]))) {
     return std::nullopt;
   }
-  return WordToHex(kEeOptions) + optionText;
+  return eepromWrite(map::eeOptions, optionText);
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "link/request.h"
+
 namespace fc {
 
 // One output button: command 26 with its selector.
@@ -21,21 +23,16 @@ constexpr uint8_t kOutputCommand = 26;
 constexpr uint8_t kBootInCommand = 162;
 constexpr uint8_t kBootOutCommand = 163;
 
-constexpr uint16_t kRamExternal = 0x0079;   // two bytes
-constexpr uint16_t kRamBattery = 0x007B;
-constexpr uint16_t kRamLineStatus = 0x00FC;  // D1, S1, D2, S2
-constexpr uint16_t kEeOptions = 0x0006;
-
 std::string outputPayload(uint8_t selector);
 // The guard word, low byte first.
 std::string bootInPayload(uint16_t guard);
-std::string externalReadPayload();   // command 2
-std::string batteryReadPayload();    // command 2
-std::string optionsReadPayload();    // command 4
-std::string lineStatusReadPayload(); // command 2
-// Command 5, or nullopt when the option edit does not hold two hex digits
-// (a half-typed byte would go out as a write of nothing).
-std::optional<std::string> optionsWritePayload(const std::string& optionText);
+Request externalRead();    // RAM: inputs and outputs bytes
+Request batteryRead();     // RAM
+Request optionsRead();     // EEPROM
+Request lineStatusRead();  // RAM: D1, S1, D2, S2
+// The EEPROM write, or nullopt when the option edit does not hold two hex
+// digits (a half-typed byte would go out as a write of nothing).
+std::optional<Request> optionsWrite(const std::string& optionText);
 
 // edSext: inputs byte, bit 7 down ("Z z Z z U+A- D x" for 0xA6).
 std::string externalInputsText(uint8_t b);

@@ -107,40 +107,30 @@ void OutputsPanel::Button3Click() {
 }
 
 void OutputsPanel::sbSerrClick() {
-  m_ctx.state.currentCommand = 2;
-  m_ctx.state.payload = externalReadPayload();
-  if (!m_ctx.exchange()) return;
+  if (!m_ctx.exchange(externalRead())) return;
   m_edSext->setText(q(externalInputsText(m_ctx.state.replyBuffer[0])));
   m_edStaR->setText(q(externalOutputsText(m_ctx.state.replyBuffer[1])));
 }
 
 void OutputsPanel::sbUakkClick() {
-  m_ctx.state.currentCommand = 2;
-  m_ctx.state.payload = batteryReadPayload();
-  if (!m_ctx.exchange()) return;
+  if (!m_ctx.exchange(batteryRead())) return;
   m_edUakk->setText(q(batteryText(m_ctx.state.replyBuffer[0], QLocale().decimalPoint().toStdString())));
 }
 
 void OutputsPanel::sbRoptClick() {
-  m_ctx.state.currentCommand = 4;
-  m_ctx.state.payload = optionsReadPayload();
-  if (m_ctx.exchange()) m_meOpt->setMaskText(q(ByteToHex(m_ctx.state.replyBuffer[0])));
+  if (m_ctx.exchange(optionsRead())) m_meOpt->setMaskText(q(ByteToHex(m_ctx.state.replyBuffer[0])));
   // The line status is read whatever the option read gave.
-  m_ctx.state.currentCommand = 2;
-  m_ctx.state.payload = lineStatusReadPayload();
-  if (!m_ctx.exchange()) return;
+  if (!m_ctx.exchange(lineStatusRead())) return;
   for (size_t i = 0; i < 4; ++i) m_lineStatus[i]->setText(q(lineStatusText(m_ctx.state.replyBuffer[i])));
 }
 
 void OutputsPanel::btWoptClick() {
-  m_ctx.state.currentCommand = 5;
-  const auto payload = optionsWritePayload(m_meOpt->maskText().toStdString());
-  if (!payload) {
+  const auto request = optionsWrite(m_meOpt->maskText().toStdString());
+  if (!request) {
     m_ctx.link.setStatus("Ош: Опц <2 симв");
     return;
   }
-  m_ctx.state.payload = *payload;
-  (void)m_ctx.exchange();
+  (void)m_ctx.exchange(*request);
 }
 
 }  // namespace fc

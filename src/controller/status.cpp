@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "link/hex.h"
+#include "link/memory_map.h"
 
 namespace fc {
 
@@ -39,9 +40,11 @@ std::string clockReadText(const std::array<uint8_t, 7>& b) {
          weekdayField(b[3]) + ByteToHex(b[2]) + ":" + ByteToHex(b[1]) + ":" + ByteToHex(b[0]);
 }
 
-std::string clockWritePayload(const PcTime& t) {
-  return "00" + two(t.second) + two(t.minute) + two(t.hour) +
-         ByteToHex(static_cast<uint8_t>(t.weekday)) + two(t.day) + two(t.month) + two(t.year);
+Request clockTimeRead() { return clockRead(map::clkTime, map::kClockTimeBytes); }
+
+Request clockTimeWrite(const PcTime& t) {
+  return clockWrite(map::clkTime, two(t.second) + two(t.minute) + two(t.hour) +
+         ByteToHex(static_cast<uint8_t>(t.weekday)) + two(t.day) + two(t.month) + two(t.year));
 }
 
 std::string clockWrittenText(const PcTime& t, int wd) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "link/request.h"
+
 namespace fc {
 
 // "скр - G A k S" for 0x4D: alarm level of bits 7-6, then the four flags.
@@ -19,8 +21,10 @@ struct PcTime {
 std::string weekdayField(uint8_t weekday);
 // edTime after a clock read: "23.12.24 пн 12:34:56" from the seven clock bytes.
 std::string clockReadText(const std::array<uint8_t, 7>& bytes);
-// Payload of the clock write: start address 00, ss nn hh, weekday, dd mm yy.
-std::string clockWritePayload(const PcTime& t);
+// The seven time bytes from the PC clock.
+Request clockTimeRead();
+// The clock write from address 00: ss nn hh, weekday, dd mm yy.
+Request clockTimeWrite(const PcTime& t);
 // edTime after a clock write: "23.12.24 пн 12.34.57".
 std::string clockWrittenText(const PcTime& t, int weekdayWritten);
 

@@ -47,9 +47,7 @@ void StatusPanel::StatusDecode() {
 }
 
 void StatusPanel::sbDateClick() {
-  m_ctx.state.currentCommand = 8;
-  m_ctx.state.payload = "0700";
-  if (!m_ctx.exchange()) return;
+  if (!m_ctx.exchange(clockTimeRead())) return;
   std::array<uint8_t, 7> b{};
   for (int i = 0; i < 7; ++i) b[i] = m_ctx.state.replyBuffer[i];
   m_edTime->setText(QString::fromStdString(clockReadText(b)));
@@ -57,9 +55,7 @@ void StatusPanel::sbDateClick() {
 
 void StatusPanel::btWclkClick() {
   const PcTime t = pcTimeOf(m_ctx.now());
-  m_ctx.state.payload = clockWritePayload(t);
-  m_ctx.state.currentCommand = 9;
-  if (!m_ctx.exchange()) return;
+  if (!m_ctx.exchange(clockTimeWrite(t))) return;
   // Shown from the PC clock read again after the reply.
   m_edTime->setText(QString::fromStdString(clockWrittenText(pcTimeOf(m_ctx.now()), t.weekday)));
 }

@@ -2,6 +2,7 @@
 
 #include "link/console_state.h"
 #include "link/hex.h"
+#include "link/memory_map.h"
 #include "link/transaction.h"
 
 namespace fc {
@@ -41,9 +42,7 @@ bool keyFollowUp(ConsoleState& state, Transaction& tx,
                  const std::function<std::optional<std::string>()>& devicePayload,
                  const std::function<void(const std::string&)>& showKey,
                  const std::function<uint8_t(const std::string&)>& answerFor) {
-  state.currentCommand = 2;  // controller RAM, four bytes from 0x0080
-  state.payload = "04" + WordToHex(0x0080);
-  if (!tx.run()) return false;
+  if (!tx.run(ramRead(map::ramLastKey, 4))) return false;
   std::string key;
   for (int i = 0; i < 4; ++i) key += ByteToHex(state.replyBuffer[size_t(i)]);
   showKey(key);

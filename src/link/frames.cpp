@@ -33,8 +33,8 @@ uint8_t requestChecksum(uint8_t address, uint8_t length, uint8_t code, const std
   return x;
 }
 
-Request buildRequest(uint8_t address, uint8_t code, std::string_view normalisedPayload) {
-  Request r;
+Frame buildFrame(uint8_t address, uint8_t code, std::string_view normalisedPayload) {
+  Frame r;
   r.address = address;
   r.command = code;
   r.payload = payloadBytes(normalisedPayload);
@@ -44,7 +44,7 @@ Request buildRequest(uint8_t address, uint8_t code, std::string_view normalisedP
   return r;
 }
 
-std::vector<SerialByte> serialBytes(const Request& r) {
+std::vector<SerialByte> serialBytes(const Frame& r) {
   std::vector<SerialByte> out;
   out.reserve(r.payload.size() + 4);
   out.push_back({r.address, Parity::Mark});
@@ -55,7 +55,7 @@ std::vector<SerialByte> serialBytes(const Request& r) {
   return out;
 }
 
-std::vector<uint8_t> gatewayFrame(const Request& r) {
+std::vector<uint8_t> gatewayFrame(const Frame& r) {
   static constexpr uint8_t kMark[] = {0xFF, 0x02, 'P', 'P', 'R', '3', 0x0D};
   static constexpr uint8_t kSpace[] = {0xFF, 0x02, 'P', 'P', 'R', '4', 0x0D};
   std::vector<uint8_t> out;
@@ -76,7 +76,7 @@ std::vector<uint8_t> gatewayFrame(const Request& r) {
 
 namespace {
 
-int dataBytesOf(ReplyClass c, const Request& r) {
+int dataBytesOf(ReplyClass c, const Frame& r) {
   switch (c) {
     case ReplyClass::Acknowledge: return 0;
     case ReplyClass::OneByte: return 1;
@@ -88,13 +88,13 @@ int dataBytesOf(ReplyClass c, const Request& r) {
 
 }  // namespace
 
-ReplyShape serialReplyShape(const Request& r) {
+ReplyShape serialReplyShape(const Frame& r) {
   const int d = dataBytesOf(replyClassOf(r.command), r);
   // No data bytes (also a read of 0 bytes): one byte that echoes the checksum.
   return d == 0 ? ReplyShape{true, 0} : ReplyShape{false, d};
 }
 
-ReplyShape tcpReplyShape(const Request& r) {
+ReplyShape tcpReplyShape(const Frame& r) {
   const auto info = findCommand(r.command);
   if (r.command == 0 || r.command == 10 || (info && info->reply == ReplyClass::Acknowledge)) {
     return {true, 0};
@@ -104,9 +104,9 @@ ReplyShape tcpReplyShape(const Request& r) {
   return {false, dataBytesOf(info->reply, r)};
 }
 
-size_t tcpSkipCount(const Request& r) { return r.payload.size() + 10; }
+size_t tcpSkipCount(const Frame& r) { return r.payload.size() + 10; }
 
-size_t expectedCount(const Request& r, ReplyShape shape) {
+size_t expectedCount(const Frame& r, ReplyShape shape) {
   return static_cast<size_t>(r.length) + 9 + static_cast<size_t>(shape.dataBytes);
 }
 

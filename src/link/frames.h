@@ -23,7 +23,8 @@ uint8_t lengthByte(size_t payloadCount);
 uint8_t requestChecksum(uint8_t address, uint8_t length, uint8_t code,
                         const std::vector<uint8_t>& payload);
 
-struct Request {
+// One request as it goes on the wire: address, length, code, payload, checksum.
+struct Frame {
   uint8_t address = 0;
   uint8_t length = 2;
   uint8_t command = 0;
@@ -31,7 +32,7 @@ struct Request {
   uint8_t checksum = 0;
   uint8_t countByte = 0;  // first payload byte as text: the count of a memory read
 };
-Request buildRequest(uint8_t address, uint8_t code, std::string_view normalisedPayload);
+Frame buildFrame(uint8_t address, uint8_t code, std::string_view normalisedPayload);
 
 struct SerialByte {
   uint8_t value;
@@ -39,11 +40,11 @@ struct SerialByte {
   bool operator==(const SerialByte&) const = default;
 };
 // Address with MARK, everything after it with SPACE.
-std::vector<SerialByte> serialBytes(const Request& r);
+std::vector<SerialByte> serialBytes(const Frame& r);
 
 // The gateway frame: parity escapes around the address, 0xFF doubled in the
 // payload and the checksum only.
-std::vector<uint8_t> gatewayFrame(const Request& r);
+std::vector<uint8_t> gatewayFrame(const Frame& r);
 
 // How the reply is checked. acknowledge: one byte equal to the request
 // checksum. Otherwise dataBytes data bytes and a checksum byte whose XOR with
@@ -53,12 +54,12 @@ struct ReplyShape {
   int dataBytes = 0;
   bool operator==(const ReplyShape&) const = default;
 };
-ReplyShape serialReplyShape(const Request& r);
-ReplyShape tcpReplyShape(const Request& r);
+ReplyShape serialReplyShape(const Frame& r);
+ReplyShape tcpReplyShape(const Frame& r);
 
 // Bytes the gateway returns: the skipped n + 10, then the reply.
-size_t tcpSkipCount(const Request& r);
-size_t expectedCount(const Request& r, ReplyShape shape);
+size_t tcpSkipCount(const Frame& r);
+size_t expectedCount(const Frame& r, ReplyShape shape);
 
 // reply points at the first reply byte (after any skipped bytes).
 bool replyPasses(ReplyShape shape, uint8_t requestChecksum, const uint8_t* reply);

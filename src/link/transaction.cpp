@@ -48,6 +48,12 @@ bool Transaction::run() {
   return rec.ok;
 }
 
+bool Transaction::run(const Request& request) {
+  m_state.currentCommand = request.code;
+  m_state.payload = request.payload;
+  return run();
+}
+
 bool Transaction::runSerial(ExchangeRecord& rec) {
   SerialLine* line = m_link.serial;
   if (!m_link.open || line == nullptr) {
@@ -61,7 +67,7 @@ bool Transaction::runSerial(ExchangeRecord& rec) {
   }
   const uint8_t code = m_state.currentCommand;
   m_state.payload = normalisePayload(code, m_state.payload, false);
-  const Request req = buildRequest(HexToByte(m_link.addressText), code, m_state.payload);
+  const Frame req = buildFrame(HexToByte(m_link.addressText), code, m_state.payload);
   if (req.payload.size() > kMaxPayloadBytes) {
     m_link.setStatus(kBadLength);
     return false;
@@ -135,7 +141,7 @@ bool Transaction::runTcp(ExchangeRecord& rec) {
 
   const uint8_t code = m_state.currentCommand;
   m_state.payload = normalisePayload(code, m_state.payload, true);
-  const Request req = buildRequest(HexToByte(m_link.addressText), code, m_state.payload);
+  const Frame req = buildFrame(HexToByte(m_link.addressText), code, m_state.payload);
   const ReplyShape shape = tcpReplyShape(req);
   const size_t expected = expectedCount(req, shape);
   if (req.payload.size() > kMaxPayloadBytes || expected > kMaxExpected) {

@@ -8,6 +8,7 @@
 
 #include "console_state.h"
 #include "link_state.h"
+#include "request.h"
 
 namespace fc {
 
@@ -26,6 +27,8 @@ class Transaction {
   // Frames state.currentCommand / state.payload for the open link, exchanges,
   // checks, writes the status; true when the reply passed its check.
   bool run();
+  // Sets state.currentCommand / state.payload from the request, then runs.
+  bool run(const Request& request);
   // Every exchange that sent bytes (or was refused) is reported here.
   void setObserver(std::function<void(const ExchangeRecord&)> obs) { m_observer = std::move(obs); }
 

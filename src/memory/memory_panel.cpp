@@ -93,7 +93,7 @@ void MemoryPanel::readRow(int row) {
     m_ctx.link.setStatus(req.error);
     return;
   }
-  if (!runMemoryRequest(m_ctx.tx, m_ctx.state, s.readCode, req.payloads)) return;
+  if (!runMemoryRequest(m_ctx.tx, req.requests)) return;
   const auto cells = readCells(m_ctx.state.replyBuffer.data(), rowCount(str(r.count->maskText())));
   for (int k = 0; k < kMemoryCells; ++k) r.grid->setCell(k, 0, q(cells[size_t(k)]));
 }
@@ -110,7 +110,7 @@ void MemoryPanel::writeRow(int row) {
     return;
   }
   // A failed first page leaves the second unsent.
-  (void)runMemoryRequest(m_ctx.tx, m_ctx.state, s.writeCode, req.payloads);
+  (void)runMemoryRequest(m_ctx.tx, req.requests);
 }
 
 void MemoryPanel::stepRowCount(int row, int delta) {

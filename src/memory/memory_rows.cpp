@@ -9,14 +9,14 @@ namespace fc {
 const std::array<MemoryRowInfo, 4>& memoryRows() {
   static const std::array<MemoryRowInfo, 4> kRows{{
       {"24a", "sbR24a", "R 24", "meLen24a", "10", false, "sbLeg24a", "meAddr24a", "!AAAAAA;1;_",
-       "000000", "sbAddr24a", "btW24a", "sgData24a", 344, 368, 6, 7, AddressKind::Int24, 6,
+       "000000", "sbAddr24a", "btW24a", "sgData24a", 344, 368, Memory::Flash, 6,
        0xFFFFFF, true},
       {"Ds", "sbRds", "R Ds", "meLenDs", "09", true, "sbLegDs", "meAdrDs", "!AA;1;_", "08",
-       "sbAdrDs", "btWds", "sgDataDs", 392, 416, 8, 9, AddressKind::Byte, 2, 0x3F, false},
+       "sbAdrDs", "btWds", "sgDataDs", 392, 416, Memory::Clock, 2, 0x3F, false},
       {"EE", "sbREE", "R Ee", "meLenEE", "10", true, "sbLengEE", "meAddrEE", "!AAA;1;_", "000",
-       "sbAddrEE", "btWEE", "sgDataEe", 440, 463, 4, 5, AddressKind::Word, 3, 0x3FF, false},
+       "sbAddrEE", "btWEE", "sgDataEe", 440, 463, Memory::Eeprom, 3, 0x3FF, false},
       {"RAM", "sbRRG", "R Rg", "meLenRAM", "10", false, "sbLengRAM", "meAddrRAM", "!AAA;1;_",
-       "078", "sbAddrRAM", "btWreg", "sgDataRg", 488, 511, 2, 3, AddressKind::Word, 3, 0xFFF,
+       "078", "sbAddrRAM", "btWreg", "sgDataRg", 488, 511, Memory::Ram, 3, 0xFFF,
        false},
   }};
   return kRows;
@@ -27,21 +27,11 @@ uint8_t rowCount(const std::string& countText) { return HexToByte(countText); }
 namespace {
 
 int32_t addressValue(const MemoryRowInfo& row, const std::string& t) {
-  switch (row.kind) {
-    case AddressKind::Int24: return Hex6ToInt(t);
-    case AddressKind::Byte: return HexToByte(t);
-    case AddressKind::Word: return Hex3ToInt(t);
+  switch (addressBytes(row.memory)) {
+    case 3: return Hex6ToInt(t);
+    case 1: return HexToByte(t);
+    default: return Hex3ToInt(t);
   }
-  return 0;
-}
-
-std::string addressBytes(AddressKind kind, int32_t v) {
-  switch (kind) {
-    case AddressKind::Int24: return Int24ToHex(v);
-    case AddressKind::Byte: return ByteToHex(uint8_t(v));
-    case AddressKind::Word: return WordToHex(v);
-  }
-  return {};
 }
 
 bool isHexPair(const std::string& s) {
@@ -67,7 +57,7 @@ std::string fixedHex(int32_t v, int digits) {
 std::string addressPayload(const MemoryRowInfo& row, const std::string& addressText) {
   // The clock address goes out as the byte it reads as, so a half-typed
   // edit can never drop a digit and shift the payload.
-  return addressBytes(row.kind, addressValue(row, addressText));
+  return addressHex(row.memory, uint32_t(addressValue(row, addressText)));
 }
 
 MemoryRequest readRequest(const MemoryRowInfo& row, const std::string& countText,
@@ -76,7 +66,7 @@ MemoryRequest readRequest(const MemoryRowInfo& row, const std::string& countText
   const int n = rowCount(countText);
   r.error = countError(n);
   if (!r.error.empty()) return r;
-  r.payloads.push_back(ByteToHex(uint8_t(n)) + addressPayload(row, addressText));
+  r.requests.push_back(memoryRead(row.memory, uint32_t(addressValue(row, addressText)), n));
   return r;
 }
 
@@ -100,17 +90,17 @@ MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countTex
     return s;
   };
   if (!row.pagedWrite) {
-    r.payloads.push_back(addressPayload(row, addressText) + data(0, n));
+    r.requests.push_back(memoryWrite(row.memory, uint32_t(addressValue(row, addressText)), data(0, n)));
     return r;
   }
   const int32_t a = addressValue(row, addressText) & 0xFFFFFF;  // the address on the wire
   const int o = int(a % kFlashPage);
   if (o + n - 1 >= kFlashPage) {
     const int f = kFlashPage - o;
-    r.payloads.push_back(Int24ToHex(a) + data(0, f));
-    r.payloads.push_back(Int24ToHex(a + f) + data(f, n));
+    r.requests.push_back(flashWrite(uint32_t(a), data(0, f)));
+    r.requests.push_back(flashWrite(uint32_t(a + f), data(f, n)));
   } else {
-    r.payloads.push_back(Int24ToHex(a) + data(0, n));
+    r.requests.push_back(flashWrite(uint32_t(a), data(0, n)));
   }
   return r;
 }
@@ -121,13 +111,9 @@ std::vector<std::string> readCells(const uint8_t* reply, int n) {
   return cells;
 }
 
-bool runMemoryRequest(Transaction& tx, ConsoleState& state, uint8_t code,
-                      const std::vector<std::string>& payloads) {
-  for (const auto& p : payloads) {
-    state.currentCommand = code;
-    state.payload = p;
-    if (!tx.run()) return false;
-  }
+bool runMemoryRequest(Transaction& tx, const std::vector<Request>& requests) {
+  for (const auto& r : requests)
+    if (!tx.run(r)) return false;
   return true;
 }
 
@@ -147,7 +133,7 @@ std::string stepAddress(const MemoryRowInfo& row, const std::string& addressText
   } else {
     next = v <= 0 ? row.addressMax : v - 1;
   }
-  if (row.kind == AddressKind::Byte) return ByteToHex(uint8_t(next));
+  if (addressBytes(row.memory) == 1) return ByteToHex(uint8_t(next));
   return fixedHex(next, row.addressDigits);
 }
 

@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "link/console_state.h"
+#include "link/request.h"
 #include "link/transaction.h"
 
 namespace fc {
-
-enum class AddressKind {
-  Int24,  // three bytes, low first
-  Byte,   // one byte
-  Word,   // two bytes, low first
-};
 
 constexpr int kMemoryCells = 16;
 constexpr int kFlashPage = 128;  // a flash write never crosses a multiple of this
@@ -37,9 +32,7 @@ struct MemoryRowInfo {
   const char* gridName;
   int y;                    // read button row
   int gridY;
-  uint8_t readCode;
-  uint8_t writeCode;
-  AddressKind kind;
+  Memory memory;
   int addressDigits;        // width of the address edit
   int32_t addressMax;       // where the address spinner wraps
   bool pagedWrite;          // flash: writes split at page boundaries
@@ -53,9 +46,9 @@ uint8_t rowCount(const std::string& countText);
 // The address bytes in payload order for the row's address edit.
 std::string addressPayload(const MemoryRowInfo& row, const std::string& addressText);
 
-// A payload to send, or the status text that refuses the operation.
+// The requests to send, or the status text that refuses the operation.
 struct MemoryRequest {
-  std::vector<std::string> payloads;  // sent in order, stopping at the first failure
+  std::vector<Request> requests;  // sent in order, stopping at the first failure
   std::string error;                  // non-empty: nothing is sent
 };
 
@@ -68,9 +61,8 @@ MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countTex
 // The grid after a read of n bytes: n hex pairs, the rest two blanks.
 std::vector<std::string> readCells(const uint8_t* reply, int n);
 
-// Runs the payloads with the given code; false at the first failed exchange.
-bool runMemoryRequest(Transaction& tx, ConsoleState& state, uint8_t code,
-                      const std::vector<std::string>& payloads);
+// Runs the requests in order; false at the first failed exchange.
+bool runMemoryRequest(Transaction& tx, const std::vector<Request>& requests);
 
 // Spinners: the new text, or nullopt when the step does nothing.
 std::optional<std::string> stepCount(const std::string& countText, int delta);

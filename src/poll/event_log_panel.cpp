@@ -90,35 +90,27 @@ void EventLogPanel::sbKsobClick() {
 }
 
 void EventLogPanel::sbClrSobClick() {
-  m_ctx.state.currentCommand = 8;
-  m_ctx.state.payload = tablePayload();
-  if (!m_ctx.exchange()) return;
+  if (!m_ctx.exchange(tablRead())) return;
   uint8_t tabl[3];
   std::copy_n(m_ctx.state.replyBuffer.begin(), 3, tabl);
-  m_ctx.state.currentCommand = 9;
-  m_ctx.state.payload = eraseWritePayload(tabl);
-  if (!m_ctx.exchange()) return;
+  if (!m_ctx.exchange(eraseWrite(tabl))) return;
   m_edKsob->setText("0");
 }
 
 void EventLogPanel::sbBegSobClick() {
-  m_ctx.state.currentCommand = 8;
-  m_ctx.state.payload = tableStartReadPayload();
-  if (!m_ctx.exchange()) return;
+  if (!m_ctx.exchange(tableStartRead())) return;
   const auto& b = m_ctx.state.replyBuffer;
   m_meBegSob->setMaskText(QString::fromStdString(ByteToHex(b[2]) + ByteToHex(b[1]) + ByteToHex(b[0])));
 }
 
 void EventLogPanel::meBegSobDblClick() {
   // A blank place would read as a far-off address and move the table start there.
-  const auto payload = tableStartWritePayload(m_meBegSob->maskText().toStdString());
-  if (!payload) {
+  const auto request = tableStartWrite(m_meBegSob->maskText().toStdString());
+  if (!request) {
     m_ctx.link.setStatus(kTableStartErrorText);
     return;
   }
-  m_ctx.state.currentCommand = 9;
-  m_ctx.state.payload = *payload;
-  (void)m_ctx.exchange();
+  (void)m_ctx.exchange(*request);
 }
 
 }  // namespace fc

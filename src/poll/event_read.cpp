@@ -70,40 +70,33 @@ int32_t nextChunkPosition(int32_t pos, int records, int32_t tabl, int32_t memory
   return fitsOneRecord(next, memoryTop) ? int32_t(next) : tabl;
 }
 
-std::string memorySizePayload() { return "01" + WordToHex(kEepromFlashChips); }
-std::string eventPointersPayload() { return "09" + ByteToHex(kClockTabl); }
-std::string eventChunkPayload(int records, int32_t pos) {
-  return ByteToHex(uint8_t(records * kEventRecordSize)) + Int24ToHex(pos);
+Request memorySizeRead() { return eepromRead(map::eeFlashChips, 1); }
+Request eventPointersRead() { return clockRead(map::clkTabl, 9); }
+Request eventChunkRead(int records, int32_t pos) {
+  return flashRead(uint32_t(pos), records * kEventRecordSize);
 }
-std::string markReadPayload(int32_t end) { return ByteToHex(kClockBeg) + Int24ToHex(end); }
-std::string eventCountPayload() { return "06" + ByteToHex(kClockBeg); }
-std::string tablePayload() { return "03" + ByteToHex(kClockTabl); }
-std::string eraseWritePayload(const uint8_t* t) {
-  const std::string tabl = ByteToHex(t[0]) + ByteToHex(t[1]) + ByteToHex(t[2]);
-  return ByteToHex(kClockBeg) + tabl + tabl;
-}
-std::string tableStartReadPayload() { return "03" + WordToHex(kClockTabl); }
-std::string tableStartWritePayload(int32_t tabl) { return ByteToHex(kClockTabl) + Int24ToHex(tabl); }
-std::optional<std::string> tableStartWritePayload(std::string_view t) {
+Request markRead(int32_t end) { return clockWrite(map::clkBeg, Int24ToHex(end)); }
+Request eventCountRead() { return clockRead(map::clkBeg, 6); }
+Request tablRead() { return clockRead(map::clkTabl, 3); }
+Request eraseWrite(const uint8_t* t) { return clockWrite(map::clkBeg, {t[0], t[1], t[2], t[0], t[1], t[2]}); }
+// This read has always gone out with the address as two bytes; the
+// controller takes the first and reads the same three.
+Request tableStartRead() { return {readCode(Memory::Clock), "03" + WordToHex(map::clkTabl)}; }
+Request tableStartWrite(int32_t tabl) { return clockWrite(map::clkTabl, Int24ToHex(tabl)); }
+std::optional<Request> tableStartWrite(std::string_view t) {
   if (t.size() != 6 || !std::all_of(t.begin(), t.end(), [](char c) { return hexDigitValue(c) >= 0; }))
     return std::nullopt;
-  return tableStartWritePayload(Hex6ToInt(t));
+  return tableStartWrite(Hex6ToInt(t));
 }
 
 EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
                           const EventReadHooks& hooks) {
   EventReadResult result;
-  auto exchange = [&](uint8_t command, std::string payload) {
-    state.currentCommand = command;
-    state.payload = std::move(payload);
-    return tx.run();
-  };
-
-  if (!exchange(4, memorySizePayload())) return result;
+  if (!tx.run(memorySizeRead())) return result;
   state.eventMemoryTop = int32_t(state.replyBuffer[0]) << 17;
   const int32_t top = state.eventMemoryTop;
 
-  if (!exchange(8, eventPointersPayload())) return result;
+  if (!tx.run(eventPointersRead())) return result;
   const EventPointers p = decodeEventPointers(state.replyBuffer.data(), top);
   const EventReadPlan plan = planEventRead(p, top);
   if (!plan.consistent) {
@@ -132,7 +125,7 @@ EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
       result.outcome = EventReadOutcome::BadPointers;
       return result;
     }
-    if (!exchange(6, eventChunkPayload(n, pos))) {
+    if (!tx.run(eventChunkRead(n, pos))) {
       // Beg stays where it was: the same records come again at a later tick.
       hooks.pollTimer(true);
       result.outcome = EventReadOutcome::ChunkFailed;
@@ -154,16 +147,14 @@ EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
 
   // Acknowledged only now that every record is on screen; a lost write
   // shows the same records again, never loses one.
-  (void)exchange(9, markReadPayload(p.end));
+  (void)tx.run(markRead(p.end));
   hooks.pollTimer(true);
   result.outcome = EventReadOutcome::Done;
   return result;
 }
 
 std::string eventCountText(ConsoleState& state, LinkState& link, Transaction& tx) {
-  state.currentCommand = 8;
-  state.payload = eventCountPayload();
-  if (!tx.run()) return {};
+  if (!tx.run(eventCountRead())) return {};
   const uint8_t* b = state.replyBuffer.data();
   const int32_t mask = eventPointerMask(state.eventMemoryTop);
   EventPointers p;
@@ -173,9 +164,7 @@ std::string eventCountText(ConsoleState& state, LinkState& link, Transaction& tx
   int64_t count = (int64_t(p.end) - p.beg) / kEventRecordSize;
   if (p.end < p.beg) {
     // The unread part runs over the top of the flash and on from Tabl.
-    state.currentCommand = 8;
-    state.payload = tablePayload();
-    if (!tx.run()) return {};
+    if (!tx.run(tablRead())) return {};
     p.tabl = pointerAt(state.replyBuffer.data()) & mask;
     const EventReadPlan plan = planEventRead(p, state.eventMemoryTop);
     if (!plan.consistent) {

@@ -13,16 +13,12 @@
 #include "event_line.h"
 #include "link/console_state.h"
 #include "link/link_state.h"
+#include "link/memory_map.h"
+#include "link/request.h"
 #include "link/transaction.h"
 
 namespace fc {
 
-// Clock-chip addresses of the three pointers, three bytes each, low byte first.
-constexpr uint8_t kClockTabl = 0x08;
-constexpr uint8_t kClockBeg = 0x0B;
-constexpr uint8_t kClockEnd = 0x0E;
-constexpr uint16_t kEepromFlashChips = 0x00FF;
-constexpr int32_t kFlashChipBytes = 0x20000;
 constexpr int32_t kPointerMask = 0x3FFFF;   // flash addresses carry 18 bits...
 constexpr int32_t kWidestPointerMask = 0x1FFFFF;  // ...or up to 21 on a larger flash
 constexpr uint8_t kWrapFlag = 0x20;         // in the top byte of End
@@ -60,19 +56,19 @@ int chunkRecords(int32_t pos, int64_t remaining, int32_t memoryTop);
 // Where the next chunk starts: on, or back to Tabl when no whole record is left below the top.
 int32_t nextChunkPosition(int32_t pos, int records, int32_t tabl, int32_t memoryTop);
 
-// Request payloads.
-std::string memorySizePayload();                 // 1 EEPROM byte at 0x00FF
-std::string eventPointersPayload();              // 9 clock bytes from 0x08
-std::string eventChunkPayload(int records, int32_t pos);  // 8n flash bytes from pos
-std::string markReadPayload(int32_t end);        // Beg := End
-std::string eventCountPayload();                 // Beg and End
-std::string tablePayload();                      // Tabl alone (3 bytes from 0x08)
-std::string eraseWritePayload(const uint8_t* tablBytes);  // Beg and End := Tabl, byte for byte
-std::string tableStartReadPayload();             // "03" 08 00
-std::string tableStartWritePayload(int32_t tabl);
+// Requests. The pointers lie in the clock chip, three bytes each, low byte first.
+Request memorySizeRead();                 // the flash chip count in the EEPROM
+Request eventPointersRead();              // Tabl, Beg and End
+Request eventChunkRead(int records, int32_t pos);  // 8n flash bytes from pos
+Request markRead(int32_t end);            // Beg := End
+Request eventCountRead();                 // Beg and End
+Request tablRead();                       // Tabl alone
+Request eraseWrite(const uint8_t* tablBytes);  // Beg and End := Tabl, byte for byte
+Request tableStartRead();                 // Tabl, asked with a two-byte address
+Request tableStartWrite(int32_t tabl);
 // From the six digits of the edit, most significant first; nullopt unless
 // all six are hex digits.
-std::optional<std::string> tableStartWritePayload(std::string_view sixDigits);
+std::optional<Request> tableStartWrite(std::string_view sixDigits);
 
 struct EventReadHooks {
   // The lines of one chunk, in order; one call per chunk lets the memo take them in one step.

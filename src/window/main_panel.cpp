@@ -1,6 +1,5 @@
 #include "main_panel.h"
 
-#include <QAbstractButton>
 #include <QTextDocument>
 
 #include "help_texts.h"
@@ -82,14 +81,10 @@ void MainPanel::stSobReacClick() { toggleOnTop(m_memo1); }
 void MainPanel::stParamClick() { toggleOnTop(m_memo2); }
 
 void MainPanel::sbHexTxtClick() {
-  if (m_sbHexTxt->text() != "hex") {
-    m_sbHexTxt->setText("hex");
-    return;
-  }
-  m_sbHexTxt->setText("txt");
-  // Only hex cells can be written back.
-  for (const char* name : {"btWstsAD0", "btWstsAD20", "btWstsGr"})
-    if (auto* b = m_ctx.form->findChild<QAbstractButton*>(name)) b->setEnabled(false);
+  const DisplayMode next = displayMode() == DisplayMode::Hex ? DisplayMode::Text : DisplayMode::Hex;
+  const std::string_view caption = displayModeCaption(next);
+  m_sbHexTxt->setText(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+  emit displayModeChanged(next);
 }
 
 }  // namespace fc

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "panel_context.h"
+#include "tables/display_mode.h"
 #include "widgets.h"
 
 namespace fc {
@@ -19,9 +20,13 @@ class MainPanel : public QObject {
   void stParamClick();
   void sbHexTxtClick();
 
-  // "txt" or "hex": what the table areas read when they fill their grids.
-  QString displayMode() const { return m_sbHexTxt->text(); }
+  // What the table areas read when they fill their grids.
+  DisplayMode displayMode() const { return displayModeOfCaption(m_sbHexTxt->text().toStdString()); }
   SpeedButton* sbHexTxt() const { return m_sbHexTxt; }
+
+ signals:
+  // After every switch; the table areas enable or disable their writes.
+  void displayModeChanged(DisplayMode mode);
 
  private:
   void stepAddress(int delta);

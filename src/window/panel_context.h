@@ -28,6 +28,7 @@ struct PanelContext {
   std::function<void()> stopPoll;
   // Runs one exchange with state.currentCommand / state.payload.
   bool exchange() { return tx.run(); }
+  bool exchange(const Request& request) { return tx.run(request); }
 };
 
 }  // namespace fc

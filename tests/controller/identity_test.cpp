@@ -6,7 +6,7 @@
 namespace fc {
 namespace {
 
-TEST(Identity, ReadAsksForFiveBytesFromFB) { EXPECT_EQ(identityReadPayload(), "05FB00"); }
+TEST(Identity, ReadAsksForFiveBytesFromFB) { EXPECT_EQ(identityRead(), (Request{4, "05FB00"})); }
 
 TEST(Identity, DecodesTheFiveBytesIntoTheFourCells) {
   const uint8_t r[5] = {0x12, 0x34, 0x03, 0x21, 0x08};
@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCheckCase{"05", "FF", nullptr}));
 
 TEST(Identity, WritePayloadsPutCountAtFFAndAddressAtFD) {
-  EXPECT_EQ(chipsWritePayload("08"), "FF0008");
-  EXPECT_EQ(addressWritePayload("05"), "FD0005");
+  EXPECT_EQ(chipsWrite("08"), (Request{5, "FF0008"}));
+  EXPECT_EQ(addressWrite("05"), (Request{5, "FD0005"}));
 }
 
 TEST(Identity, SearchStartsAtTheShownAddressOrAtZeroAfterFF) {

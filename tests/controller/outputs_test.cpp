@@ -30,17 +30,17 @@ TEST(Outputs, TwelveButtonsWithTheirSelectors) {
 }
 
 TEST(Outputs, ServicePayloads) {
-  EXPECT_EQ(externalReadPayload(), "027900");
-  EXPECT_EQ(batteryReadPayload(), "017B00");
-  EXPECT_EQ(optionsReadPayload(), "010600");
-  EXPECT_EQ(lineStatusReadPayload(), "04FC00");
+  EXPECT_EQ(externalRead(), (Request{2, "027900"}));
+  EXPECT_EQ(batteryRead(), (Request{2, "017B00"}));
+  EXPECT_EQ(optionsRead(), (Request{4, "010600"}));
+  EXPECT_EQ(lineStatusRead(), (Request{2, "04FC00"}));
   EXPECT_EQ(bootInPayload(0x55AA), "AA55");  // low byte first
-  EXPECT_EQ(optionsWritePayload("3C"), std::optional<std::string>("06003C"));
+  EXPECT_EQ(optionsWrite("3C"), (std::optional<Request>(Request{5, "06003C"})));
 }
 
 TEST(Outputs, OptionsWriteRefusesAHalfTypedByte) {
   for (const char* t : {"", "3", "3 ", " 3", "  ", "3G", "123"})
-    EXPECT_FALSE(optionsWritePayload(t).has_value()) << '"' << t << '"';
+    EXPECT_FALSE(optionsWrite(t).has_value()) << '"' << t << '"';
 }
 
 struct TextCase {

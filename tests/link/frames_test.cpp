@@ -47,7 +47,7 @@ TEST(Frames, PayloadBytesDropOddDigit) {
 }
 
 TEST(Frames, SerialBytesOfEepromRead) {
-  const Request r = buildRequest(0x10, 4, "100000");
+  const Frame r = buildFrame(0x10, 4, "100000");
   EXPECT_EQ(r.length, 5);
   EXPECT_EQ(r.checksum, 0x01);  // 10 ^ 05 ^ 04 ^ 10 ^ 00 ^ 00
   EXPECT_EQ(r.countByte, 0x10);
@@ -57,14 +57,14 @@ TEST(Frames, SerialBytesOfEepromRead) {
 }
 
 TEST(Frames, SerialCommandOneHasNoPayload) {
-  const Request r = buildRequest(0x03, 1, normalisePayload(1, "AABB", false));
+  const Frame r = buildFrame(0x03, 1, normalisePayload(1, "AABB", false));
   const std::vector<SerialByte> want = {{0x03, M}, {0x02, S}, {0x01, S}, {0x00, S}};
   EXPECT_EQ(serialBytes(r), want);
 }
 
 TEST(Frames, GatewayFrameDoublesPayloadAndChecksumOnly) {
   // Address 0xFF, payload FF 00 01 FF, checksum comes out as 0xFF too.
-  const Request r = buildRequest(0xFF, 7, "FF0001FF");
+  const Frame r = buildFrame(0xFF, 7, "FF0001FF");
   ASSERT_EQ(r.checksum, 0xFF);
   const Bytes want = cat({kMarkEscape, {0xFF}, kSpaceEscape, {0x06, 0x07},
                           {0xFF, 0xFF, 0x00, 0x01, 0xFF, 0xFF}, {0xFF, 0xFF}});
@@ -73,11 +73,11 @@ TEST(Frames, GatewayFrameDoublesPayloadAndChecksumOnly) {
 }
 
 TEST(Frames, GatewayFrameNeverDoublesCommandOrLength) {
-  const Request cmd = buildRequest(0x03, 0xFF, "");
+  const Frame cmd = buildFrame(0x03, 0xFF, "");
   EXPECT_EQ(gatewayFrame(cmd), cat({kMarkEscape, {0x03}, kSpaceEscape, {0x02, 0xFF, 0xFE}}));
 
   // n = 253 gives L = 0xFF.
-  const Request big = buildRequest(0x01, 7, std::string(253 * 2, '0'));
+  const Frame big = buildFrame(0x01, 7, std::string(253 * 2, '0'));
   ASSERT_EQ(big.length, 0xFF);
   const Bytes f = gatewayFrame(big);
   ASSERT_EQ(f.size(), 18u + 253);
@@ -87,7 +87,7 @@ TEST(Frames, GatewayFrameNeverDoublesCommandOrLength) {
 }
 
 TEST(Frames, GatewayFramePlain) {
-  const Request r = buildRequest(0x03, 5, "A0010A");
+  const Frame r = buildFrame(0x03, 5, "A0010A");
   EXPECT_EQ(gatewayFrame(r),
             cat({kMarkEscape, {0x03}, kSpaceEscape, {0x05, 0x05, 0xA0, 0x01, 0x0A, r.checksum}}));
 }
@@ -111,12 +111,12 @@ TEST(Frames, ReplyShapesAndExpectedCount) {
       {163, "", {true, 0}, {true, 0}, 11},
   };
   for (const auto& c : cases) {
-    const Request r = buildRequest(0x03, c.code, c.payload);
+    const Frame r = buildFrame(0x03, c.code, c.payload);
     EXPECT_EQ(serialReplyShape(r), c.serial) << int(c.code);
     EXPECT_EQ(tcpReplyShape(r), c.tcp) << int(c.code);
     EXPECT_EQ(expectedCount(r, tcpReplyShape(r)), c.expected) << int(c.code);
   }
-  EXPECT_EQ(tcpSkipCount(buildRequest(3, 6, "10000000")), 14u);
+  EXPECT_EQ(tcpSkipCount(buildFrame(3, 6, "10000000")), 14u);
 }
 
 TEST(Frames, ReplyChecks) {

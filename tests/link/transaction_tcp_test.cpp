@@ -59,7 +59,7 @@ TEST_F(TcpTransaction, FlashReadSkipsPrefixAndMovesData) {
   EXPECT_EQ(link.status, "");
   EXPECT_TRUE(std::equal(data.begin(), data.end(), state.replyBuffer.begin()));
   ASSERT_EQ(gateway.frames().size(), 1u);
-  EXPECT_EQ(gateway.frames()[0], gatewayFrame(buildRequest(0x03, 6, "10001000")));
+  EXPECT_EQ(gateway.frames()[0], gatewayFrame(buildFrame(0x03, 6, "10001000")));
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].sent, gateway.frames()[0]);
   EXPECT_TRUE(records[0].ok);

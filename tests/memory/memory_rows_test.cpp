@@ -19,6 +19,16 @@ std::vector<std::string> cellsFrom(int first) {
   return c;
 }
 
+// The payloads of the requests, each checked to carry the row's code.
+std::vector<std::string> payloadsOf(const MemoryRequest& r, uint8_t code) {
+  std::vector<std::string> out;
+  for (const Request& q : r.requests) {
+    EXPECT_EQ(q.code, code);
+    out.push_back(q.payload);
+  }
+  return out;
+}
+
 std::string join(const std::vector<std::string>& c, int from, int to) {
   std::string s;
   for (int k = from; k < to; ++k) s += c[size_t(k)];
@@ -36,8 +46,8 @@ TEST(MemoryRows, TableHoldsTheFourRowsTopToBottom) {
                        {"sgDataEe", 4, 5, 440}, {"sgDataRg", 2, 3, 488}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_STREQ(row(i).gridName, e[i].grid);
-    EXPECT_EQ(row(i).readCode, e[i].read);
-    EXPECT_EQ(row(i).writeCode, e[i].write);
+    EXPECT_EQ(readCode(row(i).memory), e[i].read);
+    EXPECT_EQ(writeCode(row(i).memory), e[i].write);
     EXPECT_EQ(row(i).y, e[i].y);
   }
 }
@@ -65,8 +75,8 @@ TEST(MemoryRows, ReadPayloadIsCountThenAddressLowByteFirst) {
                             ReadCase{kFlash, "0 ", "000000", "0F000000"}}) {
     const MemoryRequest r = readRequest(row(c.row), c.count, c.address);
     ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_EQ(r.payloads.size(), 1u);
-    EXPECT_EQ(r.payloads[0], c.payload) << c.row << " " << c.count << " " << c.address;
+    ASSERT_EQ(r.requests.size(), 1u);
+    EXPECT_EQ(payloadsOf(r, readCode(row(c.row).memory))[0], c.payload) << c.row << " " << c.count << " " << c.address;
   }
 }
 
@@ -74,22 +84,22 @@ TEST(MemoryRows, CountZeroIsRefusedForReadAndWrite) {
   for (int i = 0; i < 4; ++i) {
     const MemoryRequest rd = readRequest(row(i), "00", row(i).addressStart);
     EXPECT_EQ(rd.error, "Ош: n=0");
-    EXPECT_TRUE(rd.payloads.empty());
+    EXPECT_TRUE(rd.requests.empty());
     const MemoryRequest wr = writeRequest(row(i), "00", row(i).addressStart, cellsFrom(0));
     EXPECT_EQ(wr.error, "Ош: n=0");
-    EXPECT_TRUE(wr.payloads.empty());
+    EXPECT_TRUE(wr.requests.empty());
   }
 }
 
 TEST(MemoryRows, WritePayloadIsAddressThenTheCountedCells) {
   const auto c = cellsFrom(0xA0);
-  EXPECT_EQ(writeRequest(row(kClock), "03", "08", c).payloads,
+  EXPECT_EQ(payloadsOf(writeRequest(row(kClock), "03", "08", c), 9),
             std::vector<std::string>{"08A0A1A2"});
-  EXPECT_EQ(writeRequest(row(kEeprom), "02", "3E0", c).payloads,
+  EXPECT_EQ(payloadsOf(writeRequest(row(kEeprom), "02", "3E0", c), 5),
             std::vector<std::string>{"E003A0A1"});
-  EXPECT_EQ(writeRequest(row(kRam), "10", "300", c).payloads,
+  EXPECT_EQ(payloadsOf(writeRequest(row(kRam), "10", "300", c), 3),
             std::vector<std::string>{"0003" + join(c, 0, 16)});
-  EXPECT_EQ(writeRequest(row(kFlash), "04", "012345", c).payloads,
+  EXPECT_EQ(payloadsOf(writeRequest(row(kFlash), "04", "012345", c), 7),
             std::vector<std::string>{"452301A0A1A2A3"});
 }
 
@@ -115,14 +125,14 @@ TEST(MemoryRows, FlashWriteNeverCrossesA128BytePage) {
   for (const SplitCase& s : cases) {
     const MemoryRequest r = writeRequest(row(kFlash), s.count, s.address, c);
     ASSERT_TRUE(r.error.empty()) << r.error;
-    EXPECT_EQ(r.payloads, s.payloads) << s.address << " n=" << s.count;
+    EXPECT_EQ(payloadsOf(r, 7), s.payloads) << s.address << " n=" << s.count;
   }
 }
 
 TEST(MemoryRows, OtherRowsAreNotSplit) {
   const auto c = cellsFrom(0);
-  EXPECT_EQ(writeRequest(row(kEeprom), "10", "07A", c).payloads.size(), 1u);
-  EXPECT_EQ(writeRequest(row(kRam), "10", "07A", c).payloads.size(), 1u);
+  EXPECT_EQ(writeRequest(row(kEeprom), "10", "07A", c).requests.size(), 1u);
+  EXPECT_EQ(writeRequest(row(kRam), "10", "07A", c).requests.size(), 1u);
 }
 
 TEST(MemoryRows, CellThatIsNotTwoHexDigitsIsRefused) {
@@ -137,7 +147,7 @@ TEST(MemoryRows, CellThatIsNotTwoHexDigitsIsRefused) {
       c[size_t(k.col)] = k.text;
       const MemoryRequest r = writeRequest(row(i), "10", row(i).addressStart, c);
       EXPECT_EQ(r.error, "Ош: ячейка " + std::to_string(k.col)) << i << " '" << k.text << "'";
-      EXPECT_TRUE(r.payloads.empty());
+      EXPECT_TRUE(r.requests.empty());
     }
   }
 }
@@ -147,7 +157,7 @@ TEST(MemoryRows, CellsBeyondTheCountAreNotLookedAt) {
   for (int k = 4; k < 16; ++k) c[size_t(k)] = "  ";
   const MemoryRequest r = writeRequest(row(kEeprom), "04", "000", c);
   EXPECT_TRUE(r.error.empty());
-  EXPECT_EQ(r.payloads, std::vector<std::string>{"000000010203"});
+  EXPECT_EQ(payloadsOf(r, 5), std::vector<std::string>{"000000010203"});
 }
 
 TEST(MemoryRows, ReadFillsCountedCellsAndBlanksTheRest) {

@@ -18,7 +18,7 @@ class EventLogPanelTest : public FormFixture {
 
   void setPointers(uint32_t tabl, uint32_t beg, uint32_t end, bool wrapped = false) {
     const uint32_t e = end | (wrapped ? uint32_t(kWrapFlag) << 16 : 0);
-    sim->write(sim::Memory::Clock, kClockTabl,
+    sim->write(sim::Memory::Clock, map::clkTabl,
                {uint8_t(tabl), uint8_t(tabl >> 8), uint8_t(tabl >> 16), uint8_t(beg), uint8_t(beg >> 8),
                 uint8_t(beg >> 16), uint8_t(e), uint8_t(e >> 8), uint8_t(e >> 16)});
   }
@@ -102,7 +102,7 @@ TEST_F(EventLogPanelTest, YearTensDigitFollowsThePcClock) {
 
 TEST_F(EventLogPanelTest, BadPointersAreReportedAndChangeNothing) {
   connectTcp();
-  sim->write(sim::Memory::Eeprom, kEepromFlashChips, {2});
+  sim->write(sim::Memory::Eeprom, map::eeFlashChips, {2});
   setPointers(0x1000, 0x3FFF0, 0x100);  // End below Tabl: a negative count
   edit("edKsob")->setText("7");
   form->context().tiOpros->stop();
@@ -127,7 +127,7 @@ class EventCountButton : public EventLogPanelTest, public ::testing::WithParamIn
 TEST_P(EventCountButton, ShowsWhatARead) {
   const CountCase& c = GetParam();
   connectTcp();
-  sim->write(sim::Memory::Eeprom, kEepromFlashChips, {2});
+  sim->write(sim::Memory::Eeprom, map::eeFlashChips, {2});
   form->state().eventMemoryTop = 0x40000;
   setPointers(c.tabl, c.beg, c.end, c.wrapped);
   sim->clearLog();
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EventLogPanelTest, CountOfAWrappedEightChipTableIsShownWhole) {
   connectTcp();
-  sim->write(sim::Memory::Eeprom, kEepromFlashChips, {8});
+  sim->write(sim::Memory::Eeprom, map::eeFlashChips, {8});
   form->state().eventMemoryTop = 0x100000;
   setPointers(0x20, 0xFFF00, 0xFFE00, true);
   click("sbKsob");

@@ -66,25 +66,26 @@ TEST(EventChunks, AtMostSixteenAndNeverAcrossTheTop) {
 }
 
 TEST(EventPayloads, AsTheControllerReadsThem) {
-  EXPECT_EQ(memorySizePayload(), "01FF00");
-  EXPECT_EQ(eventPointersPayload(), "0908");
-  EXPECT_EQ(eventChunkPayload(16, 0x03FF80), "8080FF03");
-  EXPECT_EQ(eventChunkPayload(1, 0x20), "08200000");
-  EXPECT_EQ(markReadPayload(0x3FFF8), "0BF8FF03");
-  EXPECT_EQ(eventCountPayload(), "060B");
+  EXPECT_EQ(memorySizeRead(), (Request{4, "01FF00"}));
+  EXPECT_EQ(eventPointersRead(), (Request{8, "0908"}));
+  EXPECT_EQ(eventChunkRead(16, 0x03FF80), (Request{6, "8080FF03"}));
+  EXPECT_EQ(eventChunkRead(1, 0x20), (Request{6, "08200000"}));
+  EXPECT_EQ(markRead(0x3FFF8), (Request{9, "0BF8FF03"}));
+  EXPECT_EQ(eventCountRead(), (Request{8, "060B"}));
+  EXPECT_EQ(tablRead(), (Request{8, "0308"}));
   const uint8_t t[3] = {0x20, 0x00, 0x00};
-  EXPECT_EQ(eraseWritePayload(t), "0B200000200000");
-  EXPECT_EQ(tableStartReadPayload(), "030800");
-  EXPECT_EQ(tableStartWritePayload(0x001A40), "08401A00");
-  EXPECT_EQ(tableStartWritePayload(std::string_view("001A40")), "08401A00");
-  EXPECT_EQ(tableStartWritePayload(std::string_view("FFFFFF")), "08FFFFFF");
+  EXPECT_EQ(eraseWrite(t), (Request{9, "0B200000200000"}));
+  EXPECT_EQ(tableStartRead(), (Request{8, "030800"}));
+  EXPECT_EQ(tableStartWrite(0x001A40), (Request{9, "08401A00"}));
+  EXPECT_EQ(tableStartWrite(std::string_view("001A40")), (Request{9, "08401A00"}));
+  EXPECT_EQ(tableStartWrite(std::string_view("FFFFFF")), (Request{9, "08FFFFFF"}));
   for (const char* bad : {"0 1A40", "      ", "1A40", "001A400", "00G000"})
-    EXPECT_EQ(tableStartWritePayload(std::string_view(bad)), std::nullopt) << bad;
+    EXPECT_EQ(tableStartWrite(std::string_view(bad)), std::nullopt) << bad;
 }
 
 TEST(EventPointerDecode, MaskedTo18BitsWithTheWrapFlagApart) {
   const uint8_t b[9] = {0x20, 0x00, 0xFC, 0x08, 0x01, 0x07, 0x10, 0x02, 0x23};
-  const EventPointers p = decodeEventPointers(b, 2 * kFlashChipBytes);
+  const EventPointers p = decodeEventPointers(b, 2 * int32_t(map::kFlashChipBytes));
   EXPECT_EQ(p.tabl, 0x000020);
   EXPECT_EQ(p.beg, 0x030108);
   EXPECT_EQ(p.end, 0x030210);
@@ -98,14 +99,14 @@ TEST(EventPointerDecode, LargerFlashKeepsTheAddressBitsItNeeds) {
   const Case cases[] = {{1, 0x3FFFF}, {2, 0x3FFFF}, {3, 0x7FFFF}, {4, 0x7FFFF},
                         {8, 0xFFFFF}, {16, 0x1FFFFF}, {128, 0x1FFFFF}};
   for (const auto& c : cases)
-    EXPECT_EQ(eventPointerMask(c.chips * kFlashChipBytes), c.mask) << c.chips << " chips";
+    EXPECT_EQ(eventPointerMask(c.chips * int32_t(map::kFlashChipBytes)), c.mask) << c.chips << " chips";
   const uint8_t b[9] = {0x00, 0x00, 0x0C, 0x08, 0x01, 0x07, 0x10, 0x02, 0x2F};
-  const EventPointers p = decodeEventPointers(b, 8 * kFlashChipBytes);
+  const EventPointers p = decodeEventPointers(b, 8 * int32_t(map::kFlashChipBytes));
   EXPECT_EQ(p.tabl, 0x0C0000);
   EXPECT_EQ(p.beg, 0x070108);
   EXPECT_EQ(p.end, 0x0F0210);
   EXPECT_TRUE(p.wrapped);
-  EXPECT_EQ(markReadPayload(p.end), "0B10020F");
+  EXPECT_EQ(markRead(p.end).payload, "0B10020F");
 }
 
 // ---- the whole read against the simulator ----

@@ -44,11 +44,11 @@ class EventSimLink : public ::testing::Test {
     gateway->stop();
   }
 
-  void setChips(uint8_t chips) { sim.write(sim::Memory::Eeprom, kEepromFlashChips, {chips}); }
+  void setChips(uint8_t chips) { sim.write(sim::Memory::Eeprom, map::eeFlashChips, {chips}); }
   // All nine pointer bytes in one write, so the simulator keeps End's flag as given.
   void setPointers(uint32_t tabl, uint32_t beg, uint32_t end, bool wrapped = false) {
     const uint32_t e = end | (wrapped ? uint32_t(kWrapFlag) << 16 : 0);
-    sim.write(sim::Memory::Clock, kClockTabl,
+    sim.write(sim::Memory::Clock, map::clkTabl,
               {uint8_t(tabl), uint8_t(tabl >> 8), uint8_t(tabl >> 16), uint8_t(beg), uint8_t(beg >> 8),
                uint8_t(beg >> 16), uint8_t(e), uint8_t(e >> 8), uint8_t(e >> 16)});
   }

@@ -171,7 +171,7 @@ TEST_F(StartupTest, HexTxtTogglesAndDisablesTheStateWriteButtons) {
   b->click();
   EXPECT_EQ(b->text(), "txt");
   for (auto* w : writers) EXPECT_FALSE(w->isEnabled());
-  EXPECT_EQ(form->mainPanel().displayMode(), "txt");
+  EXPECT_EQ(form->mainPanel().displayMode(), DisplayMode::Text);
 }
 
 }  // namespace fc::test

@@ -30,9 +30,10 @@ TEST(ClockText, ReadShowsHexDigitsAsTheyAre) {
 
 TEST(ClockText, WritePayloadPutsTheWeekdayBetweenTimeAndDate) {
   PcTime mon{2024, 12, 23, 12, 34, 56, 1};
-  EXPECT_EQ(clockWritePayload(mon), "0056341201231224");
+  EXPECT_EQ(clockTimeWrite(mon), (Request{9, "0056341201231224"}));
+  EXPECT_EQ(clockTimeRead(), (Request{8, "0700"}));
   PcTime sun{2025, 1, 5, 7, 8, 9, 7};
-  EXPECT_EQ(clockWritePayload(sun), "0009080707050125");
+  EXPECT_EQ(clockTimeWrite(sun), (Request{9, "0009080707050125"}));
   EXPECT_EQ(clockWrittenText(mon, 1), "23.12.24 пн 12.34.56");
   EXPECT_EQ(clockWrittenText(sun, 7), "05.01.25 вс 07.08.09");
 }

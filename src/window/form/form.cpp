@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "devices/device_panel.h"
 #include "poll/event_log_panel.h"
 #include "devices/params_panel.h"
+#include "keys/key_list_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
 #include "window/colours.h"
@@ -65,7 +67,15 @@ Form1::Form1(FormOptions options)
   m_eventLogPanel = new EventLogPanel(*m_ctx);
   m_devicePanel = new DevicePanel(*m_ctx);
   m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
+  m_keyListPanel = new KeyListPanel(*m_ctx);
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
+  // Only hex cells can be written back. The table areas take over their own
+  // write buttons as they come; until then the form turns them off here.
+  connect(m_mainPanel, &MainPanel::displayModeChanged, this, [this](DisplayMode mode) {
+    if (mode != DisplayMode::Text) return;
+    for (const char* name : {"btWstsAD0", "btWstsAD20", "btWstsGr"})
+      if (auto* b = findChild<QAbstractButton*>(name)) b->setEnabled(false);
+  });
 
   FormCreate();
   // Key preview: the window sees every key-up before the focused control.

@@ -22,6 +22,7 @@ class MemoryPanel;
 class EventLogPanel;
 class DevicePanel;
 class ParamsPanel;
+class KeyListPanel;
 
 struct FormOptions {
   Settings settings;
@@ -48,6 +49,7 @@ class Form1 : public QWidget {
   EventLogPanel& eventLogPanel() { return *m_eventLogPanel; }
   DevicePanel& devicePanel() { return *m_devicePanel; }
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
+  KeyListPanel& keyListPanel() { return *m_keyListPanel; }
 
   void sbExitClick();
 
@@ -77,6 +79,7 @@ class Form1 : public QWidget {
   EventLogPanel* m_eventLogPanel = nullptr;
   DevicePanel* m_devicePanel = nullptr;
   ParamsPanel* m_paramsPanel = nullptr;
+  KeyListPanel* m_keyListPanel = nullptr;
 };
 
 }  // namespace fc
