@@ -18,6 +18,9 @@ struct LinkState {
   TcpClient* tcp = nullptr;         // ClientSocket
   std::string status;               // ExchangeStatus (edTextRs)
   std::function<void(const std::string&)> onStatus;  // the window mirrors it into edTextRs
+  // The serial device went away during an exchange: the window closes the
+  // handle and turns the indicator red (open and serial are already cleared).
+  std::function<void()> onSerialLost;
 
   void setStatus(const std::string& s) {
     status = s;

@@ -56,6 +56,10 @@ void applyParity(termios& tio, Parity parity) {
   tio.c_iflag |= IGNPAR;
 }
 
+bool deviceGone(int err) { return err == EIO || err == ENXIO || err == ENODEV; }
+
+constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL;
+
 int remainingMs(Clock::time_point deadline) {
   // Rounded up: a wait must never end before its deadline.
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -93,6 +97,7 @@ bool PosixSerialLine::open(const std::string& path) {
   }
   tryLowLatency(fd);
   m_fd = fd;
+  m_lost = false;
   return true;
 }
 
@@ -101,13 +106,25 @@ void PosixSerialLine::close() {
   (void)::ioctl(m_fd, TIOCNXCL);
   ::close(m_fd);
   m_fd = -1;
+  m_lost = false;
+}
+
+void PosixSerialLine::noteErrno() {
+  if (deviceGone(errno)) m_lost = true;
+}
+
+void PosixSerialLine::noteEvents(short revents) {
+  if (revents & kHangUpEvents) m_lost = true;
 }
 
 bool PosixSerialLine::configure(int speed, Parity parity) {
   speed_t constant{};
   if (m_fd < 0 || !speedConstant(speed, constant)) return false;
   termios tio{};
-  if (::tcgetattr(m_fd, &tio) != 0) return false;
+  if (::tcgetattr(m_fd, &tio) != 0) {
+    noteErrno();
+    return false;
+  }
   ::cfmakeraw(&tio);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | CRTSCTS);
   tio.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -116,23 +133,35 @@ bool PosixSerialLine::configure(int speed, Parity parity) {
   tio.c_cc[VTIME] = 0;
   if (::cfsetispeed(&tio, constant) != 0 || ::cfsetospeed(&tio, constant) != 0) return false;
   // The caller purges right after, so bytes still queued are dropped anyway.
-  if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) return false;
-  return setModemLines(m_fd);
+  // A device that is gone fails here too; that must not read as a bad speed.
+  if (::tcsetattr(m_fd, TCSANOW, &tio) != 0 || !setModemLines(m_fd)) {
+    noteErrno();
+    return false;
+  }
+  return true;
 }
 
 bool PosixSerialLine::setParity(Parity parity) {
   if (m_fd < 0) return false;
   termios tio{};
-  if (::tcgetattr(m_fd, &tio) != 0) return false;
+  if (::tcgetattr(m_fd, &tio) != 0) {
+    noteErrno();
+    return false;
+  }
   applyParity(tio, parity);
   // The caller drained first; TCSANOW neither waits again nor drops queued bytes.
-  return ::tcsetattr(m_fd, TCSANOW, &tio) == 0;
+  if (::tcsetattr(m_fd, TCSANOW, &tio) == 0) return true;
+  noteErrno();
+  return false;
 }
 
 bool PosixSerialLine::drain() {
   if (m_fd < 0) return false;
   while (::tcdrain(m_fd) != 0) {
-    if (errno != EINTR) return false;
+    if (errno != EINTR) {
+      noteErrno();
+      return false;
+    }
   }
   return true;
 }
@@ -148,12 +177,18 @@ bool PosixSerialLine::writeByte(uint8_t b) {
     const ssize_t n = ::write(m_fd, &b, 1);
     if (n == 1) return true;
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      noteErrno();
+      return false;
+    }
     pollfd p{m_fd, POLLOUT, 0};
     const int r = ::poll(&p, 1, remainingMs(deadline));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
-    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+    if (p.revents & kHangUpEvents) {
+      noteEvents(p.revents);
+      return false;
+    }
   }
 }
 
@@ -168,7 +203,10 @@ std::optional<uint8_t> PosixSerialLine::readByte(int timeoutMs) {
     if (n == 1) return b;
     if (n < 0 && errno == EINTR) continue;
     // EIO/ENXIO: device gone or the other side of a pty closed.
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return std::nullopt;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      noteErrno();
+      return std::nullopt;
+    }
     // Nothing now (a raw tty reads 0 or EAGAIN). After a hang-up, or when
     // poll() keeps waking us without data, give up instead of spinning.
     if (hungUp || emptyWakeups > 8) return std::nullopt;
@@ -178,8 +216,9 @@ std::optional<uint8_t> PosixSerialLine::readByte(int timeoutMs) {
     const int r = ::poll(&p, 1, left);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return std::nullopt;
+    noteEvents(p.revents);
     if ((p.revents & POLLIN) == 0) return std::nullopt;  // hang-up or error without data
-    hungUp = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    hungUp = (p.revents & kHangUpEvents) != 0;
     ++emptyWakeups;
   }
 }

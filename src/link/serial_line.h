@@ -22,6 +22,9 @@ class SerialLine {
   virtual bool writeByte(uint8_t b) = 0;
   // One byte, or nullopt when none came within timeoutMs (or the device is gone).
   virtual std::optional<uint8_t> readByte(int timeoutMs) = 0;
+  // The device went away (hang-up, adapter pulled): nothing more will pass
+  // until the line is opened again.
+  virtual bool lost() const { return false; }
 };
 
 // termios implementation for real devices and ptys.
@@ -40,9 +43,15 @@ class PosixSerialLine : public SerialLine {
   void purge() override;
   bool writeByte(uint8_t b) override;
   std::optional<uint8_t> readByte(int timeoutMs) override;
+  bool lost() const override { return m_lost; }
 
  private:
+  // Records a hang-up when errno or poll's revents say the device is gone.
+  void noteErrno();
+  void noteEvents(short revents);
+
   int m_fd = -1;
+  bool m_lost = false;
 };
 
 }  // namespace fc

@@ -43,6 +43,7 @@ bool Transaction::run() {
   rec.time = std::chrono::system_clock::now();
   rec.link = m_link.portChoice;
   rec.ok = m_link.isTcp() ? runTcp(rec) : runSerial(rec);
+  if (!rec.ok && !m_link.isTcp() && m_link.serial != nullptr && m_link.serial->lost()) serialLost();
   rec.status = m_link.status;
   if (m_observer) m_observer(rec);
   return rec.ok;
@@ -52,6 +53,15 @@ bool Transaction::run(const Request& request) {
   m_state.currentCommand = request.code;
   m_state.payload = request.payload;
   return run();
+}
+
+// A vanished device is a closed port, not a bad reply or a bad speed; it
+// stays closed until "Порт" opens it again.
+void Transaction::serialLost() {
+  m_link.open = false;
+  m_link.serial = nullptr;
+  if (m_link.onSerialLost) m_link.onSerialLost();
+  m_link.setStatus(kPortClosed);
 }
 
 bool Transaction::runSerial(ExchangeRecord& rec) {

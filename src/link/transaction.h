@@ -35,6 +35,7 @@ class Transaction {
  private:
   bool runSerial(ExchangeRecord& rec);
   bool runTcp(ExchangeRecord& rec);
+  void serialLost();
 
   ConsoleState& m_state;
   LinkState& m_link;

@@ -55,6 +55,12 @@ LinkPanel::LinkPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
     if (m_edTextRs->text() != t) m_edTextRs->setText(t);
   };
 
+  ctx.link.onSerialLost = [this] {
+    // As closing by the button: a running poll goes on and reports the closed port.
+    closeCom();
+    setIndicator(false);
+  };
+
   connect(m_cbNcomm, &QComboBox::editTextChanged, this, [this] { cbNcommChange(); });
   connect(m_cbV232, &QComboBox::editTextChanged, this,
           [this](const QString& t) { m_ctx.link.speedText = t.toStdString(); });
@@ -69,6 +75,7 @@ LinkPanel::~LinkPanel() {
   m_ctx.link.serial = nullptr;
   m_ctx.link.tcp = nullptr;
   m_ctx.link.onStatus = nullptr;
+  m_ctx.link.onSerialLost = nullptr;
 }
 
 void LinkPanel::setIndicator(bool open) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <thread>
 
@@ -176,6 +177,56 @@ TEST_F(Pty, FarEndClosedReadsAsNoByteWithoutSpinning) {
   EXPECT_EQ(line.readByte(1000), std::nullopt);
   EXPECT_EQ(line.readByte(1000), std::nullopt);
   EXPECT_LT(threadCpuMs() - before, 200.0);
+}
+
+TEST_F(Pty, RefusedSpeedIsNoHangUp) {
+  ASSERT_TRUE(line.open(slavePath));
+  EXPECT_FALSE(line.configure(12345, Parity::Mark));
+  EXPECT_FALSE(line.lost());
+}
+
+TEST_F(Pty, FarEndClosedMarksTheLineLostWhateverComesNext) {
+  const std::pair<const char*, std::function<void(PosixSerialLine&)>> ops[] = {
+      {"read", [](PosixSerialLine& l) { (void)l.readByte(1000); }},
+      {"write", [](PosixSerialLine& l) { (void)l.writeByte(0x10); }},
+      {"configure", [](PosixSerialLine& l) { (void)l.configure(9600, Parity::Mark); }},
+  };
+  for (const auto& [name, op] : ops) {
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(line.open(slavePath)) << name;
+    ::close(master);
+    master = -1;
+    op(line);
+    EXPECT_TRUE(line.lost()) << name;
+    line.close();
+    EXPECT_FALSE(line.lost()) << "closing forgets the hang-up";
+  }
+}
+
+TEST_F(Pty, TransactionOnAVanishedDeviceReportsThePortClosed) {
+  ASSERT_TRUE(line.open(slavePath));
+  ConsoleState state;
+  LinkState link;
+  link.portChoice = "1";
+  link.open = true;
+  link.addressText = "10";
+  link.speedText = "9600";
+  link.serial = &line;
+  int lostCalls = 0;
+  link.onSerialLost = [&] { ++lostCalls; };
+  Transaction tx(state, link);
+  ::close(master);
+  master = -1;
+  for (int i = 0; i < 2; ++i) {
+    state.currentCommand = 4;
+    state.payload = "100000";
+    EXPECT_FALSE(tx.run());
+    EXPECT_EQ(link.status, "Порт закрыт") << "exchange " << i;
+    EXPECT_FALSE(link.open);
+    EXPECT_EQ(link.serial, nullptr);
+  }
+  EXPECT_EQ(lostCalls, 1);
 }
 
 TEST_F(Pty, OpenIsExclusive) {

@@ -1,5 +1,6 @@
 // Opening and closing the link, the defaults that go with each kind of link.
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -189,6 +190,35 @@ TEST_F(LinkControlTest, ExchangesOnAClosedLinkReport) {
   choose("4");
   click("sbStatus");
   EXPECT_EQ(status(), QString::fromUtf8("Порт закрыт"));
+}
+
+TEST_F(LinkControlTest, VanishedDeviceClosesTheLinkAndPortOpensItAgain) {
+  // The device node is a link, as a udev name is: the adapter comes back under the same name.
+  QTemporaryDir dir;
+  const QString node = dir.filePath("ttyFC");
+  auto pty = std::make_unique<Pty>();
+  ASSERT_EQ(::symlink(pty->slave.toLocal8Bit().constData(), node.toLocal8Bit().constData()), 0);
+  choose(node);
+  click("sbOnOfRs");
+  ASSERT_EQ(indicator(), "clLime");
+
+  pty.reset();  // unplugged
+  for (int i = 0; i < 2; ++i) {
+    click("sbStatus");
+    EXPECT_EQ(status(), QString::fromUtf8("Порт закрыт")) << "exchange " << i;
+    EXPECT_EQ(indicator(), "clRed");
+    EXPECT_FALSE(form->link().open);
+    EXPECT_EQ(form->link().serial, nullptr);
+  }
+  EXPECT_TRUE(pollRunning()) << "as when the button closes the port, the poll goes on";
+
+  Pty back;
+  ASSERT_EQ(::unlink(node.toLocal8Bit().constData()), 0);
+  ASSERT_EQ(::symlink(back.slave.toLocal8Bit().constData(), node.toLocal8Bit().constData()), 0);
+  click("sbOnOfRs");
+  EXPECT_EQ(status(), QString::fromUtf8("Порт открыт"));
+  EXPECT_EQ(indicator(), "clLime");
+  EXPECT_NE(form->link().serial, nullptr);
 }
 
 TEST_F(LinkControlTest, ExitClosesAnOpenComPort) {
