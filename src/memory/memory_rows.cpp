@@ -39,6 +39,8 @@ bool isHexPair(const std::string& s) {
          std::isxdigit(static_cast<unsigned char>(s[1]));
 }
 
+bool isBlankCell(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
 std::string countError(int n) {
   if (n == 0) return "Ош: n=0";
   if (n > kMemoryCells) return "Ош: n>10";
@@ -76,17 +78,22 @@ MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countTex
   const int n = rowCount(countText);
   r.error = countError(n);
   if (!r.error.empty()) return r;
-  // Every byte written must be a whole cell: a blank or odd cell would move
-  // all later bytes to the wrong address.
-  for (int k = 0; k < n; ++k) {
-    if (size_t(k) >= cells.size() || !isHexPair(cells[size_t(k)])) {
+  // Blank cells at the end add no byte, so the write is shorter than the
+  // count. A blank or half-typed cell before a filled one would move every
+  // later byte to the wrong address: refused.
+  auto cellAt = [&](int k) { return size_t(k) < cells.size() ? cells[size_t(k)] : std::string(); };
+  int filled = 0;  // cells 0 .. filled-1 are sent
+  for (int k = 0; k < n; ++k)
+    if (!isBlankCell(cellAt(k))) filled = k + 1;
+  for (int k = 0; k < filled; ++k) {
+    if (!isHexPair(cellAt(k))) {
       r.error = "Ош: ячейка " + std::to_string(k);
       return r;
     }
   }
   auto data = [&](int from, int to) {
     std::string s;
-    for (int k = from; k < to; ++k) s += cells[size_t(k)];
+    for (int k = from; k < to && k < filled; ++k) s += cellAt(k);
     return s;
   };
   if (!row.pagedWrite) {

@@ -20,10 +20,31 @@ std::optional<QChar> upperCaseFilter(QChar c) {
   return c.toUpper();
 }
 
+KeyRoute routeKey(int key, const QString& text) {
+  switch (key) {
+    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
+    case Qt::Key_Escape: case Qt::Key_Delete:
+      return KeyRoute::Pass;
+    case Qt::Key_Backspace:
+      return KeyRoute::Swallow;
+    default:
+      return text.isEmpty() ? KeyRoute::Pass : KeyRoute::Filter;
+  }
+}
+
+bool isXKey(int qtKey, quint32 nativeScanCode, quint32 nativeVirtualKey, const QString& platform) {
+  // X11 key codes are evdev codes + 8 (KEY_X is 45); Windows' VK_X is 'X';
+  // macOS's kVK_ANSI_X is 7.
+  if (platform == "xcb" && nativeScanCode != 0) return nativeScanCode == 53;
+  if (platform == "windows" && nativeVirtualKey != 0) return nativeVirtualKey == 'X';
+  if (platform == "cocoa" && nativeVirtualKey != 0) return nativeVirtualKey == 7;
+  return qtKey == Qt::Key_X || qtKey == kKeyCyrillicChe;
+}
+
 namespace {
 
-// Rewrites or swallows the text of key presses. Keys without text (Delete,
-// arrows) pass untouched, so Delete still works.
+// Rewrites or swallows the text of key presses; editing and navigation keys
+// pass untouched, so Delete still works.
 class CharFilterObject : public QObject {
  public:
   CharFilterObject(QObject* parent, CharFilter f) : QObject(parent), m_filter(std::move(f)) {}
@@ -32,17 +53,10 @@ class CharFilterObject : public QObject {
   bool eventFilter(QObject* obj, QEvent* ev) override {
     if (ev->type() != QEvent::KeyPress) return false;
     auto* ke = static_cast<QKeyEvent*>(ev);
-    // Navigation and commit keys are not typed characters.
-    switch (ke->key()) {
-      case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
-      case Qt::Key_Escape:
-        return false;
-      default:
-        break;
-    }
-    if (ke->text().isEmpty()) {
-      // Backspace has no printable text in some platforms; swallow it as a control character.
-      return ke->key() == Qt::Key_Backspace;
+    switch (routeKey(ke->key(), ke->text())) {
+      case KeyRoute::Pass: return false;
+      case KeyRoute::Swallow: return true;
+      case KeyRoute::Filter: break;
     }
     if (m_reentry) return false;
     QString out;

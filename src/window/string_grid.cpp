@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 #include "colours.h"
+#include "key_filter.h"
 #include "widgets.h"
 
 namespace fc {
@@ -139,9 +140,11 @@ void StringGrid::editCell(int col, int row, const QString& text) {
 void StringGrid::keyPressEvent(QKeyEvent* e) {
   const int col = currentColumn(), row = currentRow();
   if (row >= 0 && row < m_fixedRows && !e->text().isEmpty()) return;  // fixed rows are not typed into
-  if (!e->text().isEmpty() && m_keyFilter && col >= 0 && row >= 0) {
-    QChar ch = e->text().at(0);
-    if (ch == '\t') { QTableWidget::keyPressEvent(e); return; }
+  if (m_keyFilter && col >= 0 && row >= 0) {
+    const KeyRoute route = routeKey(e->key(), e->text());
+    if (route == KeyRoute::Swallow) return;
+    if (route == KeyRoute::Pass) { QTableWidget::keyPressEvent(e); return; }
+    const QChar ch = e->text().at(0);
     auto r = filterKey(col, row, ch);
     if (!r) return;
     if (*r != ch) {

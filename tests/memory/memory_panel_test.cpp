@@ -137,17 +137,28 @@ TEST_F(MemoryTest, CountZeroSendsNothingAndShowsNothing) {
   EXPECT_TRUE(sim->requests().empty());
 }
 
-TEST_F(MemoryTest, BlankCellIsRefusedSoNoByteShifts) {
-  // A read of 9 bytes leaves cells 9 to 15 blank; writing 16 must not send
-  // the nine bytes as if they were sixteen.
-  sim->write(sim::Memory::Eeprom, 0x3E0, std::vector<uint8_t>(16, 0x55));
-  me("meAddrEE")->setMaskText("3E0");
-  me("meLenEE")->setMaskText("09");
-  click("sbREE");
-  me("meLenEE")->setMaskText("10");
+TEST_F(MemoryTest, TrailingBlankCellsAreNotSentAndABlankBeforeAFilledCellIsRefused) {
+  // A read of 9 clock bytes leaves cells 9 to 15 blank; a write of 10 then
+  // sends the nine bytes, each to its own address.
+  me("meAdrDs")->setMaskText("08");
+  me("meLenDs")->setMaskText("09");
+  click("sbRds");
+  std::vector<uint8_t> nine = sim->read(sim::Memory::Clock, 0x08, 9);
+  me("meLenDs")->setMaskText("0A");
+  auto* g = grid("sgDataDs");
+  g->setCell(0, 0, "5A");
+  nine[0] = 0x5A;
   sim->clearLog();
-  click("btWEE");
-  EXPECT_EQ(status(), QString::fromUtf8("Ош: ячейка 9"));
+  click("btWds");
+  ASSERT_EQ(sim->requests().size(), 1u);
+  EXPECT_EQ(sim->read(sim::Memory::Clock, 0x08, 9), nine);
+  // Address, length, code, checksum around the clock address and nine bytes.
+  EXPECT_EQ(sim->requests()[0].size(), 4u + 1u + 9u);
+  // A blank in the middle would shift the bytes after it.
+  g->setCell(4, 0, "  ");
+  sim->clearLog();
+  click("btWds");
+  EXPECT_EQ(status(), QString::fromUtf8("Ош: ячейка 4"));
   EXPECT_TRUE(sim->requests().empty());
 }
 

@@ -135,20 +135,45 @@ TEST(MemoryRows, OtherRowsAreNotSplit) {
   EXPECT_EQ(writeRequest(row(kRam), "10", "07A", c).requests.size(), 1u);
 }
 
-TEST(MemoryRows, CellThatIsNotTwoHexDigitsIsRefused) {
+TEST(MemoryRows, HalfTypedCellOrBlankBeforeAFilledOneIsRefused) {
   struct Case {
     int col;
     const char* text;
   };
   for (int i = 0; i < 4; ++i) {
-    for (const Case& k : {Case{0, "  "}, Case{3, "1 "}, Case{15, ""}, Case{7, "G1"}, Case{10, "123"},
-                          Case{5, " 1"}}) {
+    for (const Case& k : {Case{0, "  "}, Case{3, "1 "}, Case{14, ""}, Case{7, "G1"}, Case{10, "123"},
+                          Case{5, " 1"}, Case{15, "1 "}}) {
       auto c = cellsFrom(0);
       c[size_t(k.col)] = k.text;
       const MemoryRequest r = writeRequest(row(i), "10", row(i).addressStart, c);
       EXPECT_EQ(r.error, "Ош: ячейка " + std::to_string(k.col)) << i << " '" << k.text << "'";
       EXPECT_TRUE(r.requests.empty());
     }
+  }
+}
+
+TEST(MemoryRows, TrailingBlankCellsAddNoByte) {
+  struct Case {
+    int row;
+    const char* count;
+    const char* address;
+    int blankFrom;  // cells from here to 15 are blank
+    std::vector<std::string> payloads;
+  };
+  const Case cases[] = {
+      {kClock, "0A", "08", 9, {"08000102030405060708"}},
+      {kEeprom, "10", "000", 14, {"0000000102030405060708090A0B0C0D"}},
+      {kEeprom, "03", "000", 0, {"0000"}},  // all blank: the address alone, as the cells stand
+      // Across a flash page: each part carries the filled cells on its side.
+      {kFlash, "10", "00007C", 6, {"7C000000010203", "8000000405"}},
+      {kFlash, "10", "00007C", 3, {"7C0000000102", "800000"}},
+  };
+  for (const auto& c : cases) {
+    auto cells = cellsFrom(0);
+    for (int k = c.blankFrom; k < 16; ++k) cells[size_t(k)] = k % 2 ? "  " : "";
+    const MemoryRequest r = writeRequest(row(c.row), c.count, c.address, cells);
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.payloads, c.payloads) << c.row << " " << c.count << " " << c.blankFrom;
   }
 }
 

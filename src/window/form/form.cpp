@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include "window/link_panel.h"
 #include "window/main_panel.h"
 #include "window/colours.h"
+#include "window/key_filter.h"
 #include "window/string_grid.h"
 
 namespace fc {
@@ -115,7 +117,9 @@ bool Form1::eventFilter(QObject* obj, QEvent* ev) {
   auto* w = qobject_cast<QWidget*>(obj);
   if (!w || (w != this && w->window() != this)) return false;
   auto* ke = static_cast<QKeyEvent*>(ev);
-  if (ke->key() == Qt::Key_X && (ke->modifiers() & Qt::AltModifier)) sbExitClick();
+  if ((ke->modifiers() & Qt::AltModifier) &&
+      isXKey(ke->key(), ke->nativeScanCode(), ke->nativeVirtualKey(), QGuiApplication::platformName()))
+    sbExitClick();
   return true;  // no control receives key-up events
 }
 

@@ -1,0 +1,110 @@
+// Editing keys and the exit key, sent with the texts and native codes that
+// real platforms give them.
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include "common/form_fixture.h"
+#include "common/platform_keys.h"
+#include "window/key_filter.h"
+#include "window/string_grid.h"
+#include "window/widgets.h"
+
+namespace fc::test {
+
+using KeyEventsTest = FormFixture;
+
+TEST(KeyRoute, EditingKeysAreDecidedByTheKeyNotTheirText) {
+  struct Case { int key; QString text; KeyRoute route; };
+  const QString none;
+  const Case cases[] = {
+      {Qt::Key_Delete, QString(QChar(0x7F)), KeyRoute::Pass},  // X11
+      {Qt::Key_Delete, none, KeyRoute::Pass},
+      {Qt::Key_Backspace, QString(QChar(0x08)), KeyRoute::Swallow},
+      {Qt::Key_Backspace, none, KeyRoute::Swallow},
+      {Qt::Key_Return, "\r", KeyRoute::Pass},
+      {Qt::Key_Enter, "\r", KeyRoute::Pass},
+      {Qt::Key_Tab, "\t", KeyRoute::Pass},
+      {Qt::Key_Tab, none, KeyRoute::Pass},
+      {Qt::Key_Escape, QString(QChar(0x1B)), KeyRoute::Pass},
+      {Qt::Key_Right, none, KeyRoute::Pass},
+      {Qt::Key_A, "a", KeyRoute::Filter},
+      {Qt::Key_V, QString(QChar(0x16)), KeyRoute::Filter},  // Ctrl+V: a control character
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(routeKey(c.key, c.text), c.route) << std::hex << c.key << " '" << c.text.toStdString() << "'";
+}
+
+TEST(XKey, PhysicalXKeyOnEveryLayout) {
+  struct Case { int qtKey; quint32 scan; quint32 vk; const char* platform; bool x; };
+  const Case cases[] = {
+      {Qt::Key_X, 53, 'x', "xcb", true},                    // US layout
+      {kKeyCyrillicChe, 53, 0x6DE, "xcb", true},       // Russian layout, same key
+      {Qt::Key_C, 54, 'c', "xcb", false},
+      {Qt::Key_X, 56, 'x', "xcb", false},                   // a layout with X elsewhere: the key code decides
+      {kKeyCyrillicChe, 0x2D, 'X', "windows", true},   // Windows keeps VK_X on the Russian layout
+      {Qt::Key_Slash, 53, 0xBF, "windows", false},
+      {Qt::Key_X, 0, 0, "offscreen", true},
+      {kKeyCyrillicChe, 0, 0, "offscreen", true},
+      {Qt::Key_Y, 0, 0, "offscreen", false},
+      {Qt::Key_X, 0, 0, "xcb", true},                        // no native code: Qt's key
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(isXKey(c.qtKey, c.scan, c.vk, c.platform), c.x) << c.platform << " " << std::hex << c.qtKey;
+}
+
+TEST_F(KeyEventsTest, DeleteWorksInHexEditsWithTheTextX11Sends) {
+  auto* me = ctl<MaskEdit>("meAdrK");
+  me->setMaskText("03");
+  me->setFocus();
+  me->setCursorPosition(0);
+  sendPlatformKey(me, x11Delete());
+  EXPECT_EQ(me->maskText(), " 3");
+  // The sequence that showed Delete dead: Right, Backspace (swallowed), "a".
+  sendPlatformKey(me, x11Right());
+  sendPlatformKey(me, x11Backspace());
+  EXPECT_EQ(me->maskText(), " 3");
+  sendPlatformKey(me, x11Letter('a'));
+  EXPECT_EQ(me->maskText(), " A");
+}
+
+TEST_F(KeyEventsTest, ReturnAndTabReachHexEditsWithTheirText) {
+  auto* me = ctl<MaskEdit>("meAdrK");
+  QSignalSpy returns(me, &QLineEdit::returnPressed);
+  sendPlatformKey(me, {Qt::Key_Return, "\r"});
+  sendPlatformKey(me, {Qt::Key_Enter, "\r", Qt::KeypadModifier});
+  EXPECT_EQ(returns.count(), 2);
+}
+
+TEST_F(KeyEventsTest, DeleteWorksInTheMemoryGridEditor) {
+  auto* g = ctl<StringGrid>("sgDataEe");
+  g->setCell(0, 0, "5A");
+  g->setFocus();
+  g->setCurrentCell(0, 0);
+  g->editItem(g->item(0, 0));
+  auto* ed = g->findChild<MaskEdit*>();
+  ASSERT_NE(ed, nullptr);
+  ed->setCursorPosition(0);
+  sendPlatformKey(ed, x11Delete());
+  EXPECT_EQ(ed->maskText(), " A");
+  sendPlatformKey(ed, x11Backspace());
+  EXPECT_EQ(ed->maskText(), " A");
+  sendPlatformKey(ed, x11Letter('c'));
+  EXPECT_EQ(ed->maskText(), "CA");
+}
+
+TEST_F(KeyEventsTest, AltXLeavesOnTheRussianLayoutAndPlainOrCtrlXDoNot) {
+  QSignalSpy exits(form.get(), &Form1::exitRequested);
+  auto* target = ctl("edPort");
+  const QString che = QString::fromUtf8("ч");
+  sendPlatformKey(target, {kKeyCyrillicChe, che});
+  sendPlatformKey(target, {kKeyCyrillicChe, QString(QChar(0x18)), Qt::ControlModifier});
+  sendPlatformKey(target, {Qt::Key_X, "x"});
+  sendPlatformKey(target, {Qt::Key_X, QString(QChar(0x18)), Qt::ControlModifier});
+  EXPECT_EQ(exits.count(), 0);
+  sendPlatformKey(target, {kKeyCyrillicChe, che, Qt::AltModifier});
+  EXPECT_EQ(exits.count(), 1);
+  sendPlatformKey(target, {Qt::Key_X, "x", Qt::AltModifier});
+  EXPECT_EQ(exits.count(), 2);
+}
+
+}  // namespace fc::test
