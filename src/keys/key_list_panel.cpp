@@ -1,16 +1,142 @@
 #include "key_list_panel.h"
 
+#include <QDir>
+#include <QFile>
+
+#include "key_file.h"
+#include "key_list.h"
+#include "link/hex.h"
 #include "window/make.h"
 
 namespace fc {
 
+const char* const kKeyFileFilter = "txt файлы (*.txt);;Все файлы (*.*)";
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+// Sets a flag for the length of a handler that lets the window breathe.
+class Busy {
+ public:
+  explicit Busy(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~Busy() { m_flag = false; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  bool& m_flag;
+};
+
+// The key list column, right of the event log.
+constexpr int kX = 828;
+constexpr int kRow1 = 240;
+constexpr int kRow2 = 262;
+constexpr int kRow3 = 284;
+constexpr int kH = 18;
+
+}  // namespace
+
 KeyListPanel::KeyListPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
   QWidget* f = ctx.form;
+  m_mmTm = makeControl<Memo>(f, "mmTm", kX, 48, 157, 188);
+  m_mmTm->setReadOnly(true);
+  m_mmTm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_mmTm->setLines({q("Список ключей"), q("N       Nkey      гр    спа")});
+
+  m_sbViewTm = makeSpeedButton(f, "sbViewTm", "Просм", "", kX + 89, kRow1, 38, kH);
+  m_sbKolTm = makeSpeedButton(f, "sbKolTm", "KолTm", "", kX, kRow1, 41, kH);
+  m_edKolTm = makeEdit(f, "edKolTm", "", kX + 43, kRow1, 44, kH);
+  // Read-only, so a length limit would only matter for typing; Qt's would also
+  // cut a count the handlers set (a blank flash reads as 3355436 keys).
+  m_edKolTm->setReadOnly(true);
+  m_sbClrTm = makeSpeedButton(f, "sbClrTm", "СтирTm", "", kX + 46, kRow2, 46, kH);
+
+  m_sbWtm = makeSpeedButton(f, "sbWtm", "Зп Ntm", "", kX, kRow2, 44, kH);
+  m_sbPravaTm = makeSpeedButton(f, "sbPravaTm", "Права", "", kX + 72, kRow3, 38, kH);
+  m_edPrava = makeEdit(f, "edPrava", "", kX + 112, kRow3, 24, kH);
+  m_edPrava->setToolTip(q("Разр,Nгр"));
+
+  m_edNtm = makeEdit(f, "edNtm", "Nkey", kX, kRow3, 70, kH);
+  m_edNtm->setToolTip(q("Ntm"));
   // The toggle sits in the group area, beside the commands that use it.
-  m_sbAddNtm = makeSpeedButton(f, "sbAddNtm", "-", "доб Ntm", 192, 232, 18, 18);
-  m_edNtm = makeEdit(f, "edNtm", "Nkey", 828, 286, 70, 18);
-  m_edNtm->setToolTip(QString::fromUtf8("Ntm"));
+  m_sbAddNtm = makeSpeedButton(f, "sbAddNtm", "-", "доб Ntm", 192, 232, 18, kH);
+
+  connect(m_sbViewTm, &QToolButton::clicked, this, [this] { sbViewTmClick(); });
+  connect(m_sbKolTm, &QToolButton::clicked, this, [this] { sbKolTmClick(); });
+  connect(m_sbWtm, &QToolButton::clicked, this, [this] { sbWtmClick(); });
+  connect(m_sbClrTm, &QToolButton::clicked, this, [this] { sbClrTmClick(); });
+  connect(m_sbPravaTm, &QToolButton::clicked, this, [this] { sbPravaTmClick(); });
   connect(m_sbAddNtm, &QToolButton::clicked, this, [this] { sbAddNtmClick(); });
+}
+
+void KeyListPanel::showCount(int32_t count) { m_edKolTm->setText(QString::number(count)); }
+
+void KeyListPanel::sbViewTmClick() {
+  // A second click while the list grows stops it.
+  if (m_listing) {
+    m_stopListing = true;
+    return;
+  }
+  if (m_writing) return;
+  Busy busy(m_listing);
+  m_stopListing = false;
+  KeyListingHooks hooks;
+  hooks.showCount = [this](int32_t n) { showCount(n); };
+  hooks.clear = [this] { m_mmTm->clearLines(); };
+  hooks.addLine = [this](const std::string& l) { m_mmTm->addLine(QString::fromStdString(l)); };
+  hooks.pump = [] { processMessages(); };
+  hooks.stopRequested = [this] { return m_stopListing; };
+  (void)listKeys(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
+}
+
+void KeyListPanel::sbKolTmClick() {
+  if (m_ctx.exchange(keyListEndRead())) showCount(keyCount(pointer24(m_ctx.state.replyBuffer.data())));
+}
+
+bool KeyListPanel::readKeyFile(const QString& path, KeyFileParser& parser) {
+  QFile file(path);
+  const auto fail = [&] {
+    m_ctx.ui.message(m_ctx.form, q("Ошибка файла ") + QDir::toNativeSeparators(path) + ": " + file.errorString());
+    return false;
+  };
+  if (!file.open(QIODevice::ReadOnly)) return fail();
+  char buf[65536];
+  while (!parser.failed()) {
+    const qint64 n = file.read(buf, sizeof buf);
+    if (n < 0) return fail();
+    if (n == 0) break;
+    parser.feed(std::string_view(buf, size_t(n)));
+  }
+  return true;
+}
+
+void KeyListPanel::sbWtmClick() {
+  if (m_writing || m_listing) return;
+  Busy busy(m_writing);
+  const QString path = m_ctx.ui.openFileName(m_ctx.form, q(kKeyFileFilter));
+  if (path.isEmpty()) return;
+  KeyFileParser parser;
+  if (!readKeyFile(path, parser)) return;
+  auto parsed = parser.finish();
+  if (auto* e = std::get_if<KeyFileError>(&parsed)) {
+    m_ctx.link.setStatus(keyFileErrorText(*e));
+    return;
+  }
+  KeyWriteHooks hooks;
+  hooks.showCount = [this](int32_t n) { showCount(n); };
+  hooks.pump = [] { processMessages(); };
+  (void)writeKeyList(m_ctx.state, m_ctx.link, m_ctx.tx, std::get<KeyFile>(parsed), hooks);
+}
+
+void KeyListPanel::sbClrTmClick() {
+  if (m_writing || m_listing) return;
+  (void)eraseKeyList(m_ctx.state, m_ctx.tx);
+}
+
+void KeyListPanel::sbPravaTmClick() {
+  if (m_ctx.exchange(keyRightsRead(m_edNtm->text().toStdString())))
+    m_edPrava->setText(QString::fromStdString(ByteToHex(m_ctx.state.replyBuffer[0])));
 }
 
 void KeyListPanel::sbAddNtmClick() {

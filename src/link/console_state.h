@@ -17,6 +17,8 @@ struct ConsoleState {
   std::array<uint8_t, 32> groupStates{};   // GroupStates
   std::array<uint8_t, 32> groupTypes{};    // GroupTypes
   int32_t eventMemoryTop = 0x100000;   // EventMemoryTop: eight chips until read
+  int32_t keyListEnd = 0x000020;       // KeyListEnd as last listed or written
+  int32_t tabl = 0x000020;             // Tabl as last read from the clock chip or written
 };
 
 }  // namespace fc

@@ -104,6 +104,7 @@ EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
     result.outcome = EventReadOutcome::BadPointers;
     return result;
   }
+  state.tabl = p.tabl;  // the key list erase puts the emptied table back here
   result.count = plan.count;
   if (plan.count == 0) {
     result.outcome = EventReadOutcome::NothingNew;

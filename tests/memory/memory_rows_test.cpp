@@ -173,7 +173,7 @@ TEST(MemoryRows, TrailingBlankCellsAddNoByte) {
     for (int k = c.blankFrom; k < 16; ++k) cells[size_t(k)] = k % 2 ? "  " : "";
     const MemoryRequest r = writeRequest(row(c.row), c.count, c.address, cells);
     EXPECT_TRUE(r.error.empty()) << r.error;
-    EXPECT_EQ(r.payloads, c.payloads) << c.row << " " << c.count << " " << c.blankFrom;
+    EXPECT_EQ(payloadsOf(r, writeCode(row(c.row).memory)), c.payloads) << c.row << " " << c.count << " " << c.blankFrom;
   }
 }
 

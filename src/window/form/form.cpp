@@ -15,6 +15,7 @@
 #include "poll/event_log_panel.h"
 #include "devices/params_panel.h"
 #include "keys/key_list_panel.h"
+#include "extinguishing/extinguishing_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
 #include "window/colours.h"
@@ -70,6 +71,10 @@ Form1::Form1(FormOptions options)
   m_devicePanel = new DevicePanel(*m_ctx);
   m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
   m_keyListPanel = new KeyListPanel(*m_ctx);
+  // Until the group table is on the form there is no group to act on: an
+  // empty text stops each command with the conversion message.
+  m_extinguishingPanel = new ExtinguishingPanel(
+      *m_ctx, [] { return std::string(); }, [this] { return m_keyListPanel->keySuffix(); });
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
   // Only hex cells can be written back. The table areas take over their own
   // write buttons as they come; until then the form turns them off here.

@@ -23,6 +23,7 @@ class EventLogPanel;
 class DevicePanel;
 class ParamsPanel;
 class KeyListPanel;
+class ExtinguishingPanel;
 
 struct FormOptions {
   Settings settings;
@@ -50,6 +51,7 @@ class Form1 : public QWidget {
   DevicePanel& devicePanel() { return *m_devicePanel; }
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
   KeyListPanel& keyListPanel() { return *m_keyListPanel; }
+  ExtinguishingPanel& extinguishingPanel() { return *m_extinguishingPanel; }
 
   void sbExitClick();
 
@@ -80,6 +82,7 @@ class Form1 : public QWidget {
   DevicePanel* m_devicePanel = nullptr;
   ParamsPanel* m_paramsPanel = nullptr;
   KeyListPanel* m_keyListPanel = nullptr;
+  ExtinguishingPanel* m_extinguishingPanel = nullptr;
 };
 
 }  // namespace fc

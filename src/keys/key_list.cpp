@@ -1,0 +1,131 @@
+#include "key_list.h"
+
+#include <algorithm>
+#include <array>
+
+#include "link/hex.h"
+#include "link/memory_map.h"
+
+namespace fc {
+
+const char* const kKeyListEndErrorText = "Ош: конец списка";
+const char* const kKeysWrittenText = " Ключи зап";
+
+int32_t keyCount(int32_t keyListEnd) {
+  return (keyListEnd - int32_t(map::flKeys)) / map::kKeyRecordBytes;
+}
+
+int32_t pointer24(const uint8_t* b) { return int32_t(b[0]) | int32_t(b[1]) << 8 | int32_t(b[2]) << 16; }
+
+bool keyListEndValid(int32_t keyListEnd, int32_t memoryTop) {
+  return keyListEnd >= int32_t(map::flKeys) && keyListEnd <= memoryTop;
+}
+
+int listChunkBytes(int32_t a, int32_t keyListEnd) {
+  return int(std::min<int32_t>(keyListEnd - a, kListChunkBytes));
+}
+
+std::string keyLine(int32_t ordinal, const uint8_t* r) {
+  std::string s = std::to_string(ordinal);
+  s += "   ";
+  for (int i = 0; i < 4; ++i) s += ByteToHex(r[i]);
+  s += "   ";
+  s += ByteToHex(r[4] & 0x1F);
+  s += "   ";
+  for (int bit = 7; bit >= 5; --bit) s += (r[4] >> bit) & 1 ? '1' : '0';
+  return s;
+}
+
+int32_t tablBehindKeys(int32_t keyListEnd) { return (keyListEnd + 7) & ~int32_t(7); }
+
+Request keyListEndRead() { return flashRead(map::flKeyListEnd, 3); }
+Request keyRecordsRead(int32_t address, int count) { return flashRead(uint32_t(address), count); }
+Request keyListEndWrite(int32_t keyListEnd) { return flashWrite(map::flKeyListEnd, Int24ToHex(keyListEnd)); }
+Request flashChipsRead() { return eepromRead(map::eeFlashChips, 1); }
+
+Request eventPointersReset(int32_t tabl) {
+  const std::string t = Int24ToHex(tabl);
+  return clockWrite(map::clkTabl, t + t + t);
+}
+
+Request keyRightsRead(std::string_view keyText) {
+  Request r{kKeyRightsCommand, {}};
+  for (char c : keyText)
+    if (c != ' ') r.payload.push_back(c);
+  return r;
+}
+
+KeyOutcome listKeys(ConsoleState& state, LinkState& link, Transaction& tx, const KeyListingHooks& hooks) {
+  if (!tx.run(keyListEndRead())) return KeyOutcome::LinkFailed;
+  const int32_t end = pointer24(state.replyBuffer.data());
+  state.keyListEnd = end;
+  hooks.showCount(keyCount(end));
+  // A blank flash reads FFFFFF: following it would mean one exchange per 25
+  // records up to the end of the address space.
+  if (!keyListEndValid(end, state.eventMemoryTop)) {
+    link.setStatus(kKeyListEndErrorText);
+    return KeyOutcome::BadEnd;
+  }
+  hooks.clear();
+  std::array<uint8_t, kListChunkBytes> chunk{};
+  for (int32_t a = int32_t(map::flKeys); a < end;) {
+    const int n = listChunkBytes(a, end);
+    if (!tx.run(keyRecordsRead(a, n))) return KeyOutcome::LinkFailed;
+    // Other handlers may run exchanges while the lines are shown: keep the chunk.
+    std::copy_n(state.replyBuffer.begin(), n, chunk.begin());
+    const int32_t first = (a - int32_t(map::flKeys)) / map::kKeyRecordBytes;
+    for (int i = 0; i < n / map::kKeyRecordBytes; ++i) {
+      hooks.addLine(keyLine(first + i, chunk.data() + i * map::kKeyRecordBytes));
+      hooks.pump();
+      if (hooks.stopRequested()) return KeyOutcome::Stopped;
+    }
+    a += n;
+  }
+  return KeyOutcome::Done;
+}
+
+KeyWriteResult writeKeyList(ConsoleState& state, LinkState& link, Transaction& tx, const KeyFile& file,
+                            const KeyWriteHooks& hooks) {
+  KeyWriteResult result;
+  if (!tx.run(flashChipsRead())) return result;
+  state.eventMemoryTop = int32_t(state.replyBuffer[0]) * int32_t(map::kFlashChipBytes);
+  if (auto room = checkKeyFileRoom(file, state.eventMemoryTop); std::holds_alternative<KeyFileError>(room)) {
+    result.refusal = std::get<KeyFileError>(room);
+    link.setStatus(keyFileErrorText(*result.refusal));
+    result.outcome = KeyOutcome::Refused;
+    return result;
+  }
+
+  // Kept here, not only in the state: a listing run from the window between
+  // two chunks sets the state's copy from the flash.
+  int32_t end = int32_t(map::flKeys);
+  state.keyListEnd = end;
+  for (const KeyChunk& c : keyFileChunks(file.bytes())) {
+    const std::string_view data = std::string_view(file.hex).substr(2 * c.offset, 2 * c.length);
+    // The old end pointer stays until every record is in: a failure here
+    // leaves the controller its old list length.
+    if (!tx.run(flashWrite(uint32_t(c.address), data))) return result;
+    end += int32_t(c.length);
+    state.keyListEnd = end;
+    hooks.showCount(keyCount(end));
+    hooks.pump();
+  }
+
+  if (!tx.run(keyListEndWrite(end))) return result;
+  state.keyListEnd = end;
+  hooks.showCount(keyCount(end));
+  link.setStatus(link.status + kKeysWrittenText);
+  const int32_t tabl = tablBehindKeys(end);
+  state.tabl = tabl;
+  if (tx.run(eventPointersReset(tabl))) link.setStatus(link.status + kKeysWrittenText);
+  result.outcome = KeyOutcome::Done;
+  return result;
+}
+
+bool eraseKeyList(ConsoleState& state, Transaction& tx) {
+  if (!tx.run(keyListEndWrite(int32_t(map::flKeys)))) return false;
+  (void)tx.run(eventPointersReset(state.tabl));
+  return true;
+}
+
+}  // namespace fc

@@ -1,0 +1,78 @@
+#pragma once
+// The key list in the flash: its end pointer, the 5-byte records behind it,
+// and the sequences that list, write and erase it over the transaction.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "key_file.h"
+#include "link/console_state.h"
+#include "link/link_state.h"
+#include "link/request.h"
+#include "link/transaction.h"
+
+namespace fc {
+
+constexpr int kListChunkBytes = 125;  // 25 records per read
+constexpr uint8_t kKeyRightsCommand = 30;
+
+extern const char* const kKeyListEndErrorText;  // an end pointer outside the flash's list area
+extern const char* const kKeysWrittenText;      // appended to the status after a file write
+
+// (end - 32) div 5, rounded toward zero as a signed division.
+int32_t keyCount(int32_t keyListEnd);
+// Three bytes, low first.
+int32_t pointer24(const uint8_t* three);
+// The end pointer a listing may follow: from the first record up to the top.
+bool keyListEndValid(int32_t keyListEnd, int32_t memoryTop);
+// Bytes of the listing read at a: what is left, at most 25 records.
+int listChunkBytes(int32_t a, int32_t keyListEnd);
+// "ordinal   key digits   group   flags", flags for bits 7, 6, 5.
+std::string keyLine(int32_t ordinal, const uint8_t* record);
+// Where the event table goes behind a list ending at keyListEnd.
+int32_t tablBehindKeys(int32_t keyListEnd);
+
+Request keyListEndRead();
+Request keyRecordsRead(int32_t address, int count);
+Request keyListEndWrite(int32_t keyListEnd);
+Request flashChipsRead();
+// Tabl, Beg and End all set to tabl: an empty event table there.
+Request eventPointersReset(int32_t tabl);
+Request keyRightsRead(std::string_view keyText);
+
+enum class KeyOutcome {
+  LinkFailed,  // an exchange failed; its status tells why
+  BadEnd,      // the end pointer read cannot be followed
+  Refused,     // the file does not fit the flash; nothing written
+  Stopped,     // the engineer stopped the listing
+  Done,
+};
+
+struct KeyListingHooks {
+  std::function<void(int32_t count)> showCount;
+  std::function<void()> clear;
+  std::function<void(const std::string& line)> addLine;
+  std::function<void()> pump;          // pending window messages, after each line
+  std::function<bool()> stopRequested; // asked after each line
+};
+KeyOutcome listKeys(ConsoleState& state, LinkState& link, Transaction& tx, const KeyListingHooks& hooks);
+
+struct KeyWriteHooks {
+  std::function<void(int32_t count)> showCount;
+  std::function<void()> pump;  // after each chunk
+};
+struct KeyWriteResult {
+  KeyOutcome outcome = KeyOutcome::LinkFailed;
+  std::optional<KeyFileError> refusal;
+};
+// Writes the checked file as the new list, then its end pointer and an
+// empty event table right behind it.
+KeyWriteResult writeKeyList(ConsoleState& state, LinkState& link, Transaction& tx, const KeyFile& file,
+                            const KeyWriteHooks& hooks);
+
+// The empty list; the event table stays at the console's Tabl and is emptied.
+bool eraseKeyList(ConsoleState& state, Transaction& tx);
+
+}  // namespace fc

@@ -1,0 +1,211 @@
+// The key list area against the simulated controller.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "common/form_fixture.h"
+#include "keys/key_list_panel.h"
+#include "poll/event_log_panel.h"
+#include "sim/memory_map.h"
+#include "window/widgets.h"
+
+namespace fc::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::vector<sim::KeyRecord> someKeys(int n) {
+  std::vector<sim::KeyRecord> keys;
+  for (int i = 0; i < n; ++i)
+    keys.push_back({{uint8_t(0x10 + i), 0xAB, uint8_t(i), 0x01}, uint8_t(0xC0 | (i % 32))});
+  return keys;
+}
+
+class KeyListTest : public FormFixture {
+ protected:
+  void SetUp() override {
+    FormFixture::SetUp();
+    connectTcp();
+    sim->clearLog();
+  }
+  Memo* memo() { return ctl<Memo>("mmTm"); }
+  // Command and payload of every request since the last clearLog().
+  std::vector<Bytes> sent() {
+    std::vector<Bytes> out;
+    for (const auto& f : sim->requests()) out.emplace_back(f.begin() + 2, f.end() - 1);
+    return out;
+  }
+  uint32_t flash24(uint32_t a) {
+    const auto b = sim->read(sim::Memory::Flash, a, 3);
+    return b[0] | b[1] << 8 | b[2] << 16;
+  }
+  QString writeFile(const QByteArray& content) {
+    const QString path = dir.filePath("keys.txt");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+    return path;
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(KeyListTest, StartTexts) {
+  EXPECT_EQ(memo()->lines(), (QStringList{QString::fromUtf8("Список ключей"),
+                                          QString::fromUtf8("N       Nkey      гр    спа")}));
+  EXPECT_TRUE(memo()->isReadOnly());
+  EXPECT_EQ(ctl<QAbstractButton>("sbKolTm")->text(), QString::fromUtf8("KолTm"));
+  EXPECT_EQ(QString(kKeyFileFilter), QString::fromUtf8("txt файлы (*.txt);;Все файлы (*.*)"));
+}
+
+TEST_F(KeyListTest, Lists35KeysInTwoChunks) {
+  sim->writeKeyList(someKeys(35));
+  sim->clearLog();
+  click("sbViewTm");
+  EXPECT_EQ(sent(), (std::vector<Bytes>{{6, 3, 0x04, 0, 0}, {6, 125, 0x20, 0, 0}, {6, 50, 0x9D, 0, 0}}));
+  const QStringList lines = memo()->lines();
+  ASSERT_EQ(lines.size(), 35);
+  EXPECT_EQ(lines[0], "0   10AB0001   00   110");
+  EXPECT_EQ(lines[34], "34   32AB2201   02   110");
+  EXPECT_EQ(edit("edKolTm")->text(), "35");
+  EXPECT_EQ(form->state().keyListEnd, 0xCF);
+}
+
+TEST_F(KeyListTest, EmptyListOnlyClearsTheMemo) {
+  sim->writeKeyList({});
+  click("sbViewTm");
+  EXPECT_TRUE(memo()->lines().isEmpty());
+  EXPECT_EQ(edit("edKolTm")->text(), "0");
+}
+
+TEST_F(KeyListTest, BlankEndPointerReadsNoRecord) {
+  sim->write(sim::Memory::Flash, sim::map::flKeyListEnd, {0xFF, 0xFF, 0xFF});
+  const QStringList before = memo()->lines();
+  click("sbViewTm");
+  EXPECT_EQ(sent().size(), 1u);
+  EXPECT_EQ(memo()->lines(), before);
+  EXPECT_EQ(edit("edKolTm")->text(), "3355436");
+  EXPECT_EQ(status(), QString::fromUtf8("Ош: конец списка"));
+}
+
+TEST_F(KeyListTest, SecondClickStopsTheListing) {
+  sim->writeKeyList(someKeys(60));
+  // Runs at the first moment the listing lets the window breathe.
+  QTimer::singleShot(0, form.get(), [this] { click("sbViewTm"); });
+  click("sbViewTm");
+  EXPECT_EQ(memo()->lines().size(), 1);
+  click("sbViewTm");  // a fresh listing runs to the end
+  EXPECT_EQ(memo()->lines().size(), 60);
+}
+
+TEST_F(KeyListTest, CountAndRights) {
+  sim->writeKeyList(someKeys(3));
+  click("sbKolTm");
+  EXPECT_EQ(edit("edKolTm")->text(), "3");
+  edit("edNtm")->setText("12 AB 02 01");
+  click("sbPravaTm");
+  EXPECT_EQ(sent().back(), (Bytes{30, 0x12, 0xAB, 0x02, 0x01}));
+  EXPECT_EQ(edit("edPrava")->text(), "C2");
+}
+
+TEST_F(KeyListTest, FileOf40KeysGoesOutInPageChunks) {
+  QByteArray text = "; 40 keys\r\n";
+  for (int i = 0; i < 40; ++i) text += QByteArray::number(0x1000000000LL + i, 16).toUpper() + " ; key\r\n";
+  ui.nextFile = writeFile(text);
+  click("sbWtm");
+  const auto s = sent();
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[0], (Bytes{4, 1, 0xFF, 0x00}));
+  EXPECT_EQ(s[1].size(), 1u + 3 + 96);
+  EXPECT_EQ(Bytes(s[1].begin(), s[1].begin() + 4), (Bytes{7, 0x20, 0, 0}));
+  EXPECT_EQ(s[2].size(), 1u + 3 + 104);
+  EXPECT_EQ(Bytes(s[2].begin(), s[2].begin() + 4), (Bytes{7, 0x80, 0, 0}));
+  EXPECT_EQ(s[3], (Bytes{7, 0x04, 0, 0, 0xE8, 0, 0}));
+  EXPECT_EQ(s[4], (Bytes{9, 0x08, 0xE8, 0, 0, 0xE8, 0, 0, 0xE8, 0, 0}));
+  EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0xE8u);
+  EXPECT_EQ(sim->read(sim::Memory::Flash, 0x20 + 5 * 39, 5), (Bytes{0x10, 0, 0, 0, 0x27}));
+  const auto p = sim->eventPointers();
+  EXPECT_EQ(p.tabl, 0xE8u);
+  EXPECT_EQ(p.beg, 0xE8u);
+  EXPECT_EQ(p.end, 0xE8u);
+  EXPECT_EQ(form->state().tabl, 0xE8);
+  EXPECT_EQ(edit("edKolTm")->text(), "40");
+  EXPECT_EQ(status(), QString::fromUtf8(" Ключи зап"));
+}
+
+TEST_F(KeyListTest, FileOf3KeysPutsTheEventsOnTheNextSlot) {
+  ui.nextFile = writeFile("12345678C5\nabcdef0101\n00000000E1");
+  click("sbWtm");
+  EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0x2Fu);
+  EXPECT_EQ(sim->eventPointers().tabl, 0x30u);
+  EXPECT_EQ(sim->eventPointers().end, 0x30u);
+  EXPECT_EQ(sim->keyRights({0xAB, 0xCD, 0xEF, 0x01}), 0x01);
+}
+
+TEST_F(KeyListTest, EmptyFileEmptiesTheList) {
+  sim->writeKeyList(someKeys(3));
+  sim->clearLog();
+  ui.nextFile = writeFile("; nothing yet\n");
+  click("sbWtm");
+  const auto s = sent();
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[1], (Bytes{7, 0x20, 0, 0}));
+  EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0x20u);
+  EXPECT_EQ(sim->eventPointers().beg, 0x20u);
+}
+
+TEST_F(KeyListTest, RefusedFilesSendNothing) {
+  sim->writeKeyList(someKeys(3));
+  sim->clearLog();
+  ui.nextFile = writeFile("12345678C5\n1234567XC5\n");
+  click("sbWtm");
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(status(), QString::fromUtf8("Ош: не hex стр 2"));
+
+  ui.nextFile = dir.filePath("missing.txt");
+  click("sbWtm");
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(ui.messages.size(), 1);
+
+  ui.nextFile.clear();  // cancelled
+  click("sbWtm");
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0x2Fu);
+}
+
+TEST_F(KeyListTest, ListTooLongForTheFlashIsRefusedBeforeAnyWrite) {
+  sim->write(sim::Memory::Eeprom, sim::map::eeFlashChips, {0});
+  ui.nextFile = writeFile("12345678C5\n");
+  click("sbWtm");
+  EXPECT_EQ(sent(), (std::vector<Bytes>{{4, 1, 0xFF, 0x00}}));
+  EXPECT_EQ(status(), QString::fromUtf8("Ош: не влезет стр 1"));
+}
+
+TEST_F(KeyListTest, FailedChunkKeepsTheOldEndPointer) {
+  sim->writeKeyList(someKeys(3));
+  QByteArray text;
+  for (int i = 0; i < 40; ++i) text += "1122334455\n";
+  ui.nextFile = writeFile(text);
+  // After the first chunk the window breathes; the next reply is broken.
+  QTimer::singleShot(0, form.get(), [this] { sim->setFaults({.badChecksum = true, .count = 1}); });
+  click("sbWtm");
+  EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0x2Fu);
+  EXPECT_EQ(sim->eventPointers().tabl, 0x30u);
+  EXPECT_EQ(sent().size(), 3u);  // chip count, first chunk, second chunk
+}
+
+TEST_F(KeyListTest, EraseEmptiesListAndEventsAtTheKnownTable) {
+  sim->writeKeyList(someKeys(3));
+  // The poll's event read keeps the console's copy of Tabl.
+  form->eventLogPanel().EventRead();
+  EXPECT_EQ(form->state().tabl, 0x30);
+  sim->appendEvent(sim->eventRecord(0x10, 1));
+  sim->clearLog();
+  click("sbClrTm");
+  EXPECT_EQ(sent(), (std::vector<Bytes>{{7, 0x04, 0, 0, 0x20, 0, 0}, {9, 0x08, 0x30, 0, 0, 0x30, 0, 0, 0x30, 0, 0}}));
+  EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0x20u);
+  EXPECT_EQ(sim->eventPointers().end, 0x30u);
+  EXPECT_EQ(edit("edKolTm")->text(), "");
+}
+
+}  // namespace
+}  // namespace fc::test
