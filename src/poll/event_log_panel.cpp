@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QFont>
-#include <QTimer>
 
 #include "link/hex.h"
 #include "window/make.h"
@@ -31,7 +30,8 @@ QFont eventMemoFont() {
 
 }  // namespace
 
-EventLogPanel::EventLogPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
+EventLogPanel::EventLogPanel(PanelContext& ctx, PollControl& poll)
+    : QObject(ctx.form), m_ctx(ctx), m_poll(poll) {
   QWidget* f = ctx.form;
   m_mmSob = makeControl<LineLog>(f, "mmSob", kMemoX, kMemoY, kMemoW, kMemoH);
   m_mmSob->setFont(eventMemoFont());
@@ -72,12 +72,7 @@ EventReadResult EventLogPanel::EventRead() {
     processMessages();
     sincePump.start();
   };
-  hooks.pollTimer = [this](bool on) {
-    if (on)
-      m_ctx.tiOpros->start();
-    else
-      m_ctx.tiOpros->stop();
-  };
+  hooks.pollTimer = [this](bool on) { m_poll.setTimerEnabled(on); };
   hooks.yearTens = [this] { return yearTensOf(m_ctx.now().date().year()); };
   const EventReadResult r = eventRead(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
   if (r.outcome == EventReadOutcome::Done) m_edKsob->setText("0");

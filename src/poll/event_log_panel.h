@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "event_read.h"
+#include "poll_control.h"
 #include "window/panel_context.h"
 #include "window/line_log.h"
 #include "window/widgets.h"
@@ -14,7 +15,7 @@ namespace fc {
 class EventLogPanel : public QObject {
   Q_OBJECT
  public:
-  explicit EventLogPanel(PanelContext& ctx);
+  EventLogPanel(PanelContext& ctx, PollControl& poll);
 
   // Fetches, shows and acknowledges the new records; switches tiOpros off
   // while it runs and on again at its end.
@@ -28,6 +29,7 @@ class EventLogPanel : public QObject {
 
  private:
   PanelContext& m_ctx;
+  PollControl& m_poll;
   LineLog* m_mmSob;
   SpeedButton* m_sbKsob;
   Edit* m_edKsob;

@@ -8,7 +8,8 @@
 
 namespace fc {
 
-LinkPanel::LinkPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
+LinkPanel::LinkPanel(PanelContext& ctx, PollControl& poll)
+    : QObject(ctx.form), m_ctx(ctx), m_poll(poll) {
   QWidget* f = ctx.form;
   m_cbNcomm = makeControl<QComboBox>(f, "cbNcomm", 8, 16, 52, 21);
   m_cbNcomm->setEditable(true);
@@ -145,7 +146,7 @@ void LinkPanel::closeTcp() {
 // Only a running poll is stopped: while an event read holds tiOpros off, the
 // poll stays on and the read switches the timer on again at its end.
 void LinkPanel::stopPollIfRunning() {
-  if (m_ctx.tiOpros && m_ctx.tiOpros->isActive() && m_ctx.stopPoll) m_ctx.stopPoll();
+  if (m_poll.timerEnabled()) m_poll.stopPoll();
 }
 
 void LinkPanel::connectTcp() {

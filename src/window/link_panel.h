@@ -9,6 +9,7 @@
 #include "link/serial_line.h"
 #include "link/tcp_client.h"
 #include "panel_context.h"
+#include "poll/poll_control.h"
 #include "widgets.h"
 
 namespace fc {
@@ -16,7 +17,7 @@ namespace fc {
 class LinkPanel : public QObject {
   Q_OBJECT
  public:
-  explicit LinkPanel(PanelContext& ctx);
+  LinkPanel(PanelContext& ctx, PollControl& poll);
   ~LinkPanel() override;
 
   void cbNcommChange();
@@ -39,6 +40,7 @@ class LinkPanel : public QObject {
   void stopPollIfRunning();
 
   PanelContext& m_ctx;
+  PollControl& m_poll;
   PosixSerialLine m_serial;
   TcpClient m_tcp;
   QComboBox* m_cbNcomm;

@@ -9,7 +9,6 @@
 #include "settings.h"
 #include "ui_services.h"
 
-class QTimer;
 class QWidget;
 
 namespace fc {
@@ -22,10 +21,6 @@ struct PanelContext {
   const Settings& settings;
   UiServices& ui;
   std::function<QDateTime()> now;  // the PC clock; tests fix it
-  QTimer* tiOpros;            // the poll timer (the poll cycle drives it)
-  // Called when link control must stop the poll (a TCP close, a change of
-  // link while open): stops tiOpros and gives edTopr clWindow.
-  std::function<void()> stopPoll;
   // Runs one exchange with state.currentCommand / state.payload.
   bool exchange() { return tx.run(); }
   bool exchange(const Request& request) { return tx.run(request); }

@@ -149,6 +149,16 @@ void Memo::mouseDoubleClickEvent(QMouseEvent* e) {
   emit doubleClicked();
 }
 
-void processMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+namespace {
+int g_messageDepth = 0;  // the one window thread only
+}
+
+void processMessages() {
+  ++g_messageDepth;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  --g_messageDepth;
+}
+
+bool processingMessages() { return g_messageDepth > 0; }
 
 }  // namespace fc

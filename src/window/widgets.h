@@ -103,5 +103,8 @@ class Memo : public QPlainTextEdit {
 
 // Processes pending window messages (the few named waiting points only).
 void processMessages();
+// True while a handler waits in processMessages(): whatever runs now runs
+// inside that handler.
+bool processingMessages();
 
 }  // namespace fc

@@ -11,6 +11,7 @@
 #include "sim/controller.h"
 #include "sim/gateway.h"
 #include "window/colours.h"
+#include "poll/poll_cycle_panel.h"
 #include "window/form/form.h"
 
 using fc::sim::Faults;

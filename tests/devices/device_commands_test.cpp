@@ -96,7 +96,7 @@ TEST_F(DeviceCommands, CycleCommandIsChosenEvenWhenTheExchangeFails) {
 }
 
 TEST_F(DeviceCommands, ModeReadChosenWhileTheCycleIsStopped) {
-  ASSERT_FALSE(form->context().tiOpros->isActive());
+  ASSERT_FALSE(form->pollPanel().timerEnabled());
   click("sbMODad");
   EXPECT_EQ(form->state().cycleCommand, 54);
   EXPECT_EQ(form->state().cycleCommandLabel, "Реж");

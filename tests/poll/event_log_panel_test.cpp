@@ -67,7 +67,7 @@ TEST_F(EventLogPanelTest, EventReadAppendsTheWorkedExampleAndMarksRead) {
   ASSERT_TRUE(sim->appendEvent({0xA1, 0x07, 0x05, 0x4C, 0xBB, 0x22, 0x38, 0x0F}));
   ASSERT_TRUE(sim->appendEvent({0x00, 0x14, 0x07, 0x4C, 0xBB, 0x22, 0x39, 0x11}));
   edit("edKsob")->setText("2");
-  form->context().tiOpros->stop();
+  form->pollPanel().setTimerEnabled(false);
   const auto r = panel().EventRead();
   EXPECT_EQ(r.outcome, EventReadOutcome::Done);
   EXPECT_EQ(memo()->lines(), (QStringList{QString::fromUtf8("События"),
@@ -75,7 +75,7 @@ TEST_F(EventLogPanelTest, EventReadAppendsTheWorkedExampleAndMarksRead) {
                                           QString::fromUtf8("Pwr ???       n0014 д07 231224.123457 t11 a000028")}));
   EXPECT_EQ(edit("edKsob")->text(), "0");
   // The poll timer is on again at the end, whatever it was before.
-  EXPECT_TRUE(form->context().tiOpros->isActive());
+  EXPECT_TRUE(form->pollPanel().timerEnabled());
   EXPECT_EQ(sim->eventPointers().beg, 0x30u);
 }
 
@@ -105,13 +105,13 @@ TEST_F(EventLogPanelTest, BadPointersAreReportedAndChangeNothing) {
   sim->write(sim::Memory::Eeprom, map::eeFlashChips, {2});
   setPointers(0x1000, 0x3FFF0, 0x100);  // End below Tabl: a negative count
   edit("edKsob")->setText("7");
-  form->context().tiOpros->stop();
+  form->pollPanel().setTimerEnabled(false);
   const auto r = panel().EventRead();
   EXPECT_EQ(r.outcome, EventReadOutcome::BadPointers);
   EXPECT_EQ(status(), QString::fromUtf8("Ошибка указателей"));
   EXPECT_EQ(memo()->lineCount(), 1);
   EXPECT_EQ(edit("edKsob")->text(), "7");
-  EXPECT_FALSE(form->context().tiOpros->isActive());
+  EXPECT_FALSE(form->pollPanel().timerEnabled());
 }
 
 struct CountCase {

@@ -48,19 +48,18 @@ class LinkControlTest : public FormFixture {
  protected:
   void choose(const QString& choice) { ctl<QComboBox>("cbNcomm")->setEditText(choice); }
   QString indicator() { return colorName(colorOf(ctl("edColorRS"))); }
-  int stops = 0;
   void SetUp() override {
     FormFixture::SetUp();
-    // As the poll's own hook does: the timer goes off.
-    form->context().stopPoll = [this] {
-      ++stops;
-      form->context().tiOpros->stop();
-    };
     pollOn();
   }
-  // The controller poll running (an interval no test lives to see).
-  void pollOn() { form->context().tiOpros->start(3600000); }
-  bool pollRunning() { return form->context().tiOpros->isActive(); }
+  // The controller poll switched on, at an interval of 0: enabled, never ticking.
+  void pollOn() {
+    edit("edTopr")->setText("0");
+    if (!pollRunning()) click("sbOnOfOpros");
+  }
+  bool pollRunning() {
+    return form->pollPanel().timerEnabled() && colorOf(edit("edTopr")) == clLime;
+  }
 };
 
 TEST_F(LinkControlTest, ChoiceSetsTheDefaultsOfItsKindOfLink) {
@@ -98,8 +97,7 @@ TEST_F(LinkControlTest, ComOpensAndClosesOnAPty) {
   click("sbOnOfRs");
   EXPECT_EQ(status(), QString::fromUtf8("Порт закрыт"));
   EXPECT_EQ(indicator(), "clRed");
-  EXPECT_EQ(stops, 0) << "closing a COM link by the button leaves the poll running";
-  EXPECT_TRUE(pollRunning());
+  EXPECT_TRUE(pollRunning()) << "closing a COM link by the button leaves the poll running";
 }
 
 TEST_F(LinkControlTest, ChangingTheChoiceWhileOpenClosesTheLink) {
@@ -111,8 +109,8 @@ TEST_F(LinkControlTest, ChangingTheChoiceWhileOpenClosesTheLink) {
   EXPECT_EQ(status(), QString::fromUtf8("Порт закрыт"));
   EXPECT_EQ(indicator(), "clRed");
   EXPECT_EQ(form->link().serial, nullptr);
-  EXPECT_EQ(stops, 1);
   EXPECT_FALSE(pollRunning());
+  EXPECT_EQ(colorName(colorOf(edit("edTopr"))), "clWindow");
 
   pollOn();
   choose("TCP");
@@ -121,7 +119,7 @@ TEST_F(LinkControlTest, ChangingTheChoiceWhileOpenClosesTheLink) {
   EXPECT_EQ(status(), QString::fromUtf8("Соед. разорвано"));
   EXPECT_EQ(indicator(), "clRed");
   EXPECT_FALSE(form->link().tcp->active());
-  EXPECT_EQ(stops, 2);
+  EXPECT_FALSE(pollRunning());
 }
 
 TEST_F(LinkControlTest, TcpConnectsToTheGatewayAndCloses) {
@@ -131,24 +129,22 @@ TEST_F(LinkControlTest, TcpConnectsToTheGatewayAndCloses) {
   click("sbOnOfRs");
   EXPECT_EQ(status(), QString::fromUtf8("Соед. разорвано"));
   EXPECT_EQ(indicator(), "clRed");
-  EXPECT_EQ(stops, 1) << "closing a TCP link stops the poll";
-  EXPECT_FALSE(pollRunning());
+  EXPECT_FALSE(pollRunning()) << "closing a TCP link stops the poll";
+  EXPECT_EQ(colorName(colorOf(edit("edTopr"))), "clWindow");
 
-  // A poll that is not running (an event read holds it off) is left alone.
+  // A poll whose timer an event read holds off is left alone.
+  pollOn();
+  form->pollPanel().setTimerEnabled(false);
   connectTcp();
   click("sbOnOfRs");
-  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(colorName(colorOf(edit("edTopr"))), "clLime");
 }
 
 using LinkPollStop = FormFixture;
 
 TEST_F(LinkPollStop, ClosingTcpStopsThePollAndClearsItsIntervalColour) {
-  auto* edTopr = form->findChild<QLineEdit*>("edTopr");
-  if (!edTopr) {  // stand-in until the poll area is on the form
-    edTopr = new QLineEdit(form.get());
-    edTopr->setObjectName("edTopr");
-  }
-  QTimer* poll = form->context().tiOpros;
+  auto* edTopr = edit("edTopr");
+  QTimer* poll = form->pollPanel().tiOpros();
   struct Case { bool running; const char* colourAfter; };
   for (const Case c : {Case{true, "clWindow"}, Case{false, "clYellow"}}) {
     connectTcp();

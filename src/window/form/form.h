@@ -1,6 +1,5 @@
 #pragma once
 // Form1: the one fixed-size window holding every area of the console.
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -22,6 +21,7 @@ class MemoryPanel;
 class EventLogPanel;
 class DevicePanel;
 class ParamsPanel;
+class PollCyclePanel;
 class KeyListPanel;
 class ExtinguishingPanel;
 
@@ -50,6 +50,7 @@ class Form1 : public QWidget {
   EventLogPanel& eventLogPanel() { return *m_eventLogPanel; }
   DevicePanel& devicePanel() { return *m_devicePanel; }
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
+  PollCyclePanel& pollPanel() { return *m_pollPanel; }
   KeyListPanel& keyListPanel() { return *m_keyListPanel; }
   ExtinguishingPanel& extinguishingPanel() { return *m_extinguishingPanel; }
 
@@ -64,13 +65,13 @@ class Form1 : public QWidget {
 
  private:
   void FormCreate();
+  void wirePoll();
 
   FormOptions m_options;
   UiServices m_defaultUi;
   ConsoleState m_state;
   LinkState m_link;
   Transaction m_tx;
-  QTimer* m_tiOpros;
   std::unique_ptr<PanelContext> m_ctx;
   LinkPanel* m_linkPanel = nullptr;
   MainPanel* m_mainPanel = nullptr;
@@ -81,6 +82,7 @@ class Form1 : public QWidget {
   EventLogPanel* m_eventLogPanel = nullptr;
   DevicePanel* m_devicePanel = nullptr;
   ParamsPanel* m_paramsPanel = nullptr;
+  PollCyclePanel* m_pollPanel = nullptr;
   KeyListPanel* m_keyListPanel = nullptr;
   ExtinguishingPanel* m_extinguishingPanel = nullptr;
 };

@@ -1,0 +1,64 @@
+#include "poll_cycle.h"
+
+#include <algorithm>
+
+#include "devices/device_commands.h"
+#include "link/hex.h"
+
+namespace fc {
+
+namespace {
+// An area not wired (yet) is skipped, as a button that is not there.
+void call(const std::function<void()>& f) {
+  if (f) f();
+}
+}  // namespace
+
+bool keyAccepted(const std::string& key, const std::vector<std::string>& accepted) {
+  return std::find(accepted.begin(), accepted.end(), key) != accepted.end();
+}
+
+CycleTickEnd deviceCycleTick(ConsoleState& state, Transaction& tx, const DeviceCycleHooks& hooks) {
+  const auto index = hooks.deviceIndex();
+  if (!index) return CycleTickEnd::NoDevice;
+  const uint8_t code = state.cycleCommand;
+  state.currentCommand = code;
+  state.payload = ByteToHex(*index);
+  if (!tx.run()) return CycleTickEnd::Failed;
+  hooks.showReply(code);
+  if (code != kCycleStatusCode || !keyWaiting(state.replyBuffer[0])) return CycleTickEnd::Shown;
+  const auto payload = [&hooks]() -> std::optional<std::string> {
+    const auto i = hooks.deviceIndex();
+    if (!i) return std::nullopt;
+    return ByteToHex(*i);
+  };
+  const auto answer = [&hooks](const std::string& key) {
+    return hooks.ownKey(key) ? kOwnKeyCommand : kForeignKeyCommand;
+  };
+  if (!keyFollowUp(state, tx, payload, hooks.showKey, answer)) return CycleTickEnd::KeyReadFailed;
+  return CycleTickEnd::Shown;
+}
+
+std::optional<uint8_t> controllerPollTick(ConsoleState& state, Transaction& tx,
+                                          const ControllerPollHooks& hooks) {
+  state.currentCommand = 1;
+  state.payload.clear();
+  if (!tx.run()) return std::nullopt;
+  call(hooks.statusDecode);
+  // The steps below overwrite ReplyBuffer: keep the byte they go by.
+  const uint8_t s = state.replyBuffer[0];
+  call(hooks.readClock);
+  if (s & kStatusExternal) call(hooks.externalState);
+  if (s & kStatusDevices) call(hooks.deviceStates);
+  if (s & kStatusGroups) call(hooks.groupStates);
+  if (s & kStatusEvents) call(hooks.eventRead);
+  return s;
+}
+
+bool ConversionNotice::shouldReport(const std::string& text) {
+  if (m_reported == text) return false;
+  m_reported = text;
+  return true;
+}
+
+}  // namespace fc
