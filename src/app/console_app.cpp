@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +25,9 @@ bool haveDisplay() {
 }  // namespace
 
 int runConsole(int argc, char** argv) {
+  // A reader that goes away (a closed pipe on the trace or on standard
+  // output) is a failed write to report, not the end of the console.
+  std::signal(SIGPIPE, SIG_IGN);
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   ConsoleOptions opt = parseOptions(args);
@@ -47,7 +51,7 @@ int runConsole(int argc, char** argv) {
   QString warnings;
   const QString settingsPath = opt.settingsFile.isEmpty() ? defaultSettingsPath() : opt.settingsFile;
   FormOptions fo;
-  fo.settings = loadSettings(settingsPath, &warnings);
+  fo.settings = loadSettings(settingsPath, &warnings, !opt.settingsFile.isEmpty());
   if (!warnings.isEmpty()) std::fputs(warnings.toUtf8().constData(), stderr);
 
   std::unique_ptr<ScriptRunner> script;
@@ -78,7 +82,10 @@ int runConsole(int argc, char** argv) {
   }
 
   QObject::connect(&form, &Form1::exitRequested, &app, [&app] { app.exit(0); });
-  if (script) return script->run(form);
+  if (script) {
+    const int status = script->run(form);
+    return status <= 1 && trace.failed() ? 3 : status;
+  }
   form.show();
   return app.exec();
 }

@@ -7,7 +7,9 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "script_actions.h"
 #include "script_controls.h"
@@ -21,12 +23,19 @@ namespace fc {
 
 namespace {
 
-void writeLine(FILE* f, const QString& line) {
+// False when the line did not get out (a pipe whose reader went away).
+bool writeLine(FILE* f, const QString& line) {
   const QByteArray b = line.toUtf8();
-  std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), f);
-  std::fputc('\n', f);
+  const bool written = std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), f) ==
+                           static_cast<size_t>(b.size()) &&
+                       std::fputc('\n', f) != EOF;
   // Flushed per line: a caller reading the output sees it as it happens.
-  std::fflush(f);
+  const bool flushed = std::fflush(f) == 0;
+  if (!written || !flushed) {
+    std::clearerr(f);
+    return false;
+  }
+  return true;
 }
 
 std::optional<int> number(const QString& s) {
@@ -40,8 +49,14 @@ std::optional<int> number(const QString& s) {
 
 struct ScriptRunner::Impl {
   QString file;
-  LineSink out = [](const QString& l) { writeLine(stdout, l); };
-  LineSink err = [](const QString& l) { writeLine(stderr, l); };
+  bool outFailed = false;
+  LineSink out = [this](const QString& l) {
+    if (outFailed || writeLine(stdout, l)) return;
+    outFailed = true;
+    err(QString("fire-console: cannot write to standard output: %1; the script goes on")
+            .arg(QString::fromLocal8Bit(std::strerror(errno))));
+  };
+  LineSink err = [](const QString& l) { (void)writeLine(stderr, l); };
   ScriptUi ui{[this](const QString& l) { out(l); }};
 
   Form1* form = nullptr;
@@ -294,7 +309,7 @@ int ScriptRunner::run(Form1& form) {
     QCoreApplication::processEvents();
   }
   QObject::disconnect(exitConn);
-  if (status < 0) status = m->failed ? 1 : 0;
+  if (status < 0) status = m->outFailed ? 3 : m->failed ? 1 : 0;
   return status;
 }
 

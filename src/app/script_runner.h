@@ -21,7 +21,8 @@ class ScriptRunner {
   // Where printed lines and error lines go (one line each, no newline);
   // standard output and standard error unless set.
   void setSinks(LineSink out, LineSink err);
-  // 0: every expect held; 1: an expect failed; 2: script error.
+  // 0: every expect held; 1: an expect failed; 2: script error; 3: what the
+  // script printed could not all be written.
   int run(Form1& form);
 
  private:

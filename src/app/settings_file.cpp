@@ -1,6 +1,7 @@
 #include "settings_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <arpa/inet.h>
 #include <QRegularExpression>
@@ -15,19 +16,53 @@ QString defaultSettingsPath() {
   return base + "/fire-console/console.ini";
 }
 
-Settings loadSettings(const QString& path, QString* warnings) {
+namespace {
+
+// Only a regular file is opened: a FIFO or a device would block start-up.
+QString unreadableReason(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isDir()) return "it is a directory";
+  if (!info.isFile()) return "it is not a regular file";
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return f.errorString();
+  return {};
+}
+
+QString defaultsText() {
+  const Settings d;
+  QStringList keys;
+  for (const auto& k : d.acceptedKeyNumbers) keys << QString::fromStdString(k);
+  return QString("gateway/address=%1, cycle/accepted_keys=%2, boot/guard=0x%3, COM n is /dev/ttyS<n-1>")
+      .arg(QString::fromStdString(d.gatewayIp), keys.join(", "),
+           QString::number(d.bootGuard, 16).toUpper());
+}
+
+}  // namespace
+
+Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
   Settings s;
-  if (!QFileInfo::exists(path)) return s;
-  QSettings ini(path, QSettings::IniFormat);
   auto warn = [&](const QString& w) {
     if (warnings) *warnings += w + "\n";
   };
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink() && !mustExist) return s;
+  if (QString why = info.exists() ? unreadableReason(path) : QString("no such file"); !why.isEmpty()) {
+    warn(QString("cannot read the settings file %1 (%2); using the defaults: %3")
+             .arg(path, why, defaultsText()));
+    return s;
+  }
+  QSettings ini(path, QSettings::IniFormat);
+  if (ini.status() != QSettings::NoError) {
+    warn(QString("cannot read the settings file %1; using the defaults: %2").arg(path, defaultsText()));
+    return s;
+  }
   const QString ip = ini.value("gateway/address").toString().trimmed();
   if (!ip.isEmpty()) {
     in_addr a{};
-    if (inet_pton(AF_INET, ip.toStdString().c_str(), &a) == 1)
+    // inet_pton stops at a NUL: the address must be all of the text.
+    if (!ip.contains(QChar(0)) && inet_pton(AF_INET, ip.toStdString().c_str(), &a) == 1)
       s.gatewayIp = ip.toStdString();
-    else warn("gateway/address is not an IPv4 address: " + ip);
+    else warn("gateway/address is not an IPv4 address: " + QString(ip).replace(QChar(0), "\\0"));
   }
   const QVariant keys = ini.value("cycle/accepted_keys");
   if (keys.isValid()) {
@@ -55,7 +90,8 @@ Settings loadSettings(const QString& path, QString* warnings) {
     bool ok = false;
     int n = k.toInt(&ok);
     const QString dev = ini.value(k).toString().trimmed();
-    if (ok && n >= 1 && dev.startsWith('/')) s.comPaths[n] = dev.toStdString();
+    // A NUL would make open() take a shorter path than the one shown.
+    if (ok && n >= 1 && dev.startsWith('/') && !dev.contains(QChar(0))) s.comPaths[n] = dev.toStdString();
     else warn("com/" + k + " ignored");
   }
   ini.endGroup();

@@ -7,8 +7,10 @@
 namespace fc {
 
 QString defaultSettingsPath();
-// Missing file: defaults. Values that don't parse keep their defaults;
+// Missing file: defaults, with a warning only when the file was asked for by
+// name (mustExist). Anything but a readable regular file is not read: its
+// defaults come with a warning. Values that don't parse keep their defaults;
 // `warnings` collects what was ignored.
-Settings loadSettings(const QString& path, QString* warnings = nullptr);
+Settings loadSettings(const QString& path, QString* warnings = nullptr, bool mustExist = false);
 
 }  // namespace fc

@@ -1,6 +1,8 @@
 #include "trace_file.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <cstdio>
 
 namespace fc {
 
@@ -22,15 +24,27 @@ QString traceLine(const ExchangeRecord& r) {
            QString::fromStdString(r.status));
 }
 
+TraceFile::TraceFile()
+    : m_report([](const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }) {}
+
 bool TraceFile::open(const QString& path) {
   m_file.setFileName(path);
-  return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+  // Unbuffered: a line that could not be written must not linger and be
+  // tried again when the file closes. A pipe cannot be appended to.
+  QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered;
+  const QFileInfo info(path);
+  if (!info.exists() || info.isFile()) mode |= QIODevice::Append;
+  return m_file.open(mode);
 }
 
 void TraceFile::write(const ExchangeRecord& r) {
-  if (!m_file.isOpen()) return;
-  m_file.write((traceLine(r) + "\n").toUtf8());
-  m_file.flush();
+  if (!m_file.isOpen() || m_failed) return;
+  const QByteArray line = (traceLine(r) + "\n").toUtf8();
+  if (m_file.write(line) == line.size()) return;
+  m_failed = true;
+  m_report(QString("fire-console: cannot write the trace to %1: %2; tracing stops")
+               .arg(m_file.fileName(), m_file.errorString()));
+  m_file.close();
 }
 
 }  // namespace fc

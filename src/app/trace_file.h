@@ -2,6 +2,7 @@
 // --trace: one line per exchange.
 #include <QFile>
 #include <QString>
+#include <functional>
 
 #include "link/transaction.h"
 
@@ -12,11 +13,18 @@ QString traceLine(const ExchangeRecord& r);
 
 class TraceFile {
  public:
+  TraceFile();
   bool open(const QString& path);
+  // After the first failed write (a reader that went away, a full disk) the
+  // trace says so once through the report and writes no more.
   void write(const ExchangeRecord& r);
+  bool failed() const { return m_failed; }
+  void setReport(std::function<void(const QString&)> report) { m_report = std::move(report); }
 
  private:
   QFile m_file;
+  bool m_failed = false;
+  std::function<void(const QString&)> m_report;
 };
 
 }  // namespace fc

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "console_process.h"
 
@@ -70,6 +72,34 @@ TEST(ConsoleOptions, TraceWritesOneLinePerExchange) {
   EXPECT_TRUE(lines[0].endsWith("status=\"\""));
   EXPECT_TRUE(lines[2].endsWith(QString::fromUtf8("status=\"Нет ответа tcp\"")))
       << "a controller address nobody has: " << lines[2].toStdString();
+}
+
+TEST(ConsoleOptions, SettingsThatAreNoRegularFileAreReportedAndTheWindowComesUp) {
+  ConsoleProcess console;
+  const QString fifo = console.path("fifo.ini");
+  ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  for (const QString& settings : {fifo, console.path("")}) {
+    // Nobody ever writes to the FIFO: a console that opens it waits forever.
+    ConsoleRun r = console.runText("print edIP\n", {"--settings", settings});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("cannot read the settings file " + settings)) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringList{"edIP: 192.168.0.100"}) << "the default address";
+  }
+}
+
+TEST(ConsoleOptions, StandardOutputWithoutAReaderIsReportedOnceAndTheScriptGoesOn) {
+  ConsoleProcess console;
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  ::close(pipeFds[0]);  // the reader is gone before the first line
+  const int writeEnd = pipeFds[1];
+  const QString shot = console.path("after.png");
+  ConsoleRun r = console.run(console.writeScript("print edIP\nprint edPort\nscreenshot " + shot + "\n"),
+                             {}, false, [writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
+  ::close(writeEnd);
+  EXPECT_EQ(r.exitCode, 3) << "not killed by SIGPIPE, and the lost output is in the exit status";
+  EXPECT_EQ(r.err.count("cannot write to standard output"), 1) << r.err.toStdString();
+  EXPECT_TRUE(QFile::exists(shot)) << "the script ran to its end";
 }
 
 }  // namespace fc::test

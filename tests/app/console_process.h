@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace fc::test {
 
 struct ConsoleRun {
@@ -30,7 +32,9 @@ class ConsoleProcess {
   }
 
   // bare: no display variables and no platform chosen, as on a headless machine.
-  ConsoleRun run(const QString& scriptPath, QStringList extraArgs = {}, bool bare = false) {
+  // childSetup runs in the child just before the console starts (file descriptors).
+  ConsoleRun run(const QString& scriptPath, QStringList extraArgs = {}, bool bare = false,
+                 std::function<void()> childSetup = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The engineer's own settings must not leak into a test.
     env.insert("XDG_CONFIG_HOME", m_dir.path());
@@ -45,6 +49,7 @@ class ConsoleProcess {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(m_dir.path());
+    if (childSetup) p.setChildProcessModifier(childSetup);
     p.start(FC_CONSOLE_BIN, QStringList{"--script", scriptPath} + extraArgs);
     ConsoleRun r;
     r.scriptPath = scriptPath;

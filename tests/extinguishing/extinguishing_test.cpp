@@ -38,7 +38,7 @@ class ExtinguishingTest : public FormFixture {
     sim->clearLog();
     host = std::make_unique<QWidget>();
     ctx = std::make_unique<PanelContext>(PanelContext{host.get(), form->state(), form->link(),
-                                                      form->transaction(), settings, ui, fixedNow, nullptr, nullptr});
+                                                      form->transaction(), settings, ui, fixedNow});
     panel = new ExtinguishingPanel(*ctx, [this] { return group; }, [this] { return suffix; });
   }
   void TearDown() override {

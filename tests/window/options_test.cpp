@@ -1,5 +1,12 @@
 // Command line, settings file, COM device names and the exchange trace.
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "app/options.h"
 #include "app/settings_file.h"
@@ -42,6 +49,58 @@ TEST(SettingsFile, MissingFileGivesDefaults) {
   EXPECT_EQ(s.acceptedKeyNumbers.size(), 2u);
 }
 
+TEST(SettingsFile, WhatCannotBeReadIsReportedWithTheDefaults) {
+  QTemporaryDir dir;
+  // A FIFO is run with the whole program, where a read of it would block.
+  struct Case { QString path; bool mustExist; const char* why; };
+  const Case cases[] = {{dir.path(), false, "directory"},
+                        {"/dev/null", true, "not a regular file"},
+                        {dir.filePath("missing.ini"), true, "no such file"}};
+  for (const auto& c : cases) {
+    QString warnings;
+    const Settings s = loadSettings(c.path, &warnings, c.mustExist);
+    EXPECT_EQ(s.gatewayIp, Settings().gatewayIp) << c.why;
+    EXPECT_TRUE(warnings.contains("cannot read the settings file " + c.path)) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(c.why)) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(QString::fromStdString(Settings().gatewayIp)))
+        << "names the defaults it uses: " << warnings.toStdString();
+  }
+  QString quiet;
+  loadSettings(dir.filePath("missing.ini"), &quiet);
+  EXPECT_TRUE(quiet.isEmpty()) << "no file at the default place is no fault";
+}
+
+TEST(SettingsFile, UnreadableFileIsReported) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  QTemporaryDir dir;
+  QFile f(dir.filePath("locked.ini"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[boot]\nguard=0x1234\n");
+  f.close();
+  ASSERT_TRUE(f.setPermissions(QFileDevice::Permissions()));
+  QString warnings;
+  EXPECT_EQ(loadSettings(f.fileName(), &warnings).bootGuard, Settings().bootGuard);
+  EXPECT_TRUE(warnings.contains("cannot read the settings file")) << warnings.toStdString();
+}
+
+TEST(SettingsFile, TextWithANulIsNoValue) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath("nul.ini"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  // A raw NUL and the escape that QSettings turns into one.
+  static const char text[] = "[gateway]\naddress=127.0.0.1\0junk\n[com]\n1=/dev/ttyS0\0x\n2=/dev/ttyUSB\\0\n";
+  f.write(text, sizeof text - 1);
+  f.close();
+  QString warnings;
+  const Settings s = loadSettings(f.fileName(), &warnings);
+  EXPECT_EQ(s.gatewayIp, Settings().gatewayIp);
+  EXPECT_TRUE(warnings.contains("gateway/address")) << warnings.toStdString();
+  EXPECT_EQ(s.devicePathFor("1"), "/dev/ttyS0") << "the default, not the value cut short";
+  EXPECT_EQ(s.devicePathFor("2"), "/dev/ttyS1");
+  EXPECT_TRUE(warnings.contains("com/1")) << warnings.toStdString();
+  EXPECT_FALSE(warnings.contains(QChar(0)));
+}
+
 TEST(Settings, DevicePathForAChoice) {
   Settings s;
   struct Case { const char* choice; const char* path; };
@@ -60,6 +119,32 @@ TEST(Trace, OneLinePerExchange) {
   const QString line = traceLine(r);
   EXPECT_TRUE(line.contains(" TCP out=FF020A in=- status=\"Нет ответа tcp\"")) << line.toStdString();
   EXPECT_FALSE(line.contains('\n'));
+}
+
+TEST(Trace, AWriteThatFailsIsReportedOnceAndTracingStops) {
+  // As the console does: a reader that went away makes writes fail instead of killing us.
+  const auto before = std::signal(SIGPIPE, SIG_IGN);
+  {  // the trace closes before the handler is put back
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("trace.fifo");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const int reader = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    TraceFile trace;
+    QStringList reports;
+    trace.setReport([&](const QString& t) { reports << t; });
+    ASSERT_TRUE(trace.open(fifo));
+    ExchangeRecord r;
+    r.link = "TCP";
+    trace.write(r);
+    EXPECT_FALSE(trace.failed());
+    ::close(reader);
+    for (int i = 0; i < 3; ++i) trace.write(r);
+    EXPECT_TRUE(trace.failed());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(fifo)) << reports[0].toStdString();
+  }
+  std::signal(SIGPIPE, before);
 }
 
 }  // namespace fc::test
