@@ -17,26 +17,22 @@ IdentityCells decodeIdentity(const uint8_t* r) {
 
 int32_t eventMemoryTopFor(uint8_t chips) { return int32_t(chips) << kFlashChipShift; }
 
-std::optional<std::string> identityWriteError(const std::string& addressCell,
-                                              const std::string& chipsCell) {
+Checked<IdentityWrite> identityWrite(const std::string& addressCell, const std::string& chipsCell) {
   // Count characters, not bytes: the cells are UTF-8 text.
   auto chars = [](const std::string& s) {
     size_t n = 0;
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
     return n;
   };
-  if (chars(addressCell) < 2) return "Ош: A <2 симв";
+  auto refuse = Checked<IdentityWrite>::refuse;
+  if (chars(addressCell) < 2) return refuse("Ош: A <2 симв");
   // A third digit would shift every byte after it in the payload.
-  if (chars(addressCell) > 2) return "Ош: A >2 симв";
-  if (chars(chipsCell) < 2) return "Ош: s <2 симв";
-  if (chars(chipsCell) > 2) return "Ош: s >2 симв";
-  if (HexToByte(chipsCell) == 0) return "Ош: s=0";
-  return std::nullopt;
+  if (chars(addressCell) > 2) return refuse("Ош: A >2 симв");
+  if (chars(chipsCell) < 2) return refuse("Ош: s <2 симв");
+  if (chars(chipsCell) > 2) return refuse("Ош: s >2 симв");
+  if (HexToByte(chipsCell) == 0) return refuse("Ош: s=0");
+  return IdentityWrite{eepromWrite(map::eeFlashChips, chipsCell), eepromWrite(map::eeAddress, addressCell)};
 }
-
-Request chipsWrite(const std::string& chipsCell) { return eepromWrite(map::eeFlashChips, chipsCell); }
-
-Request addressWrite(const std::string& addressCell) { return eepromWrite(map::eeAddress, addressCell); }
 
 uint8_t searchStart(uint8_t shown) { return shown == 0xFF ? 0x00 : shown; }
 

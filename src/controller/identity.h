@@ -9,6 +9,7 @@
 #include "link/console_state.h"
 #include "link/memory_map.h"
 #include "link/request.h"
+#include "link/result.h"
 #include "link/transaction.h"
 
 namespace fc {
@@ -29,13 +30,14 @@ struct IdentityCells {
 IdentityCells decodeIdentity(const uint8_t* r);
 int32_t eventMemoryTopFor(uint8_t chips);
 
-// The status text that refuses an identity write, or nullopt when the cells
-// may be written: each cell holds exactly two characters, the count is not 0.
-std::optional<std::string> identityWriteError(const std::string& addressCell,
-                                              const std::string& chipsCell);
-// The EEPROM writes, in the order they are sent; the cells go out as typed.
-Request chipsWrite(const std::string& chipsCell);
-Request addressWrite(const std::string& addressCell);
+// The two EEPROM writes of the identity cells, in the order they are sent;
+// the cells go out as typed.
+struct IdentityWrite {
+  Request chips;
+  Request address;
+};
+// Refused unless each cell holds exactly two characters and the count is not 0.
+Checked<IdentityWrite> identityWrite(const std::string& addressCell, const std::string& chipsCell);
 
 // Where a search starts: the address shown, or 00 after FF.
 uint8_t searchStart(uint8_t shown);

@@ -61,17 +61,15 @@ void IdentityPanel::sbAVSClick() {
 void IdentityPanel::sgDataAVSIdDblClick() {
   const std::string address = m_sgDataAVSId->cell(0, 0).toStdString();
   const std::string chips = m_sgDataAVSId->cell(2, 0).toStdString();
-  if (auto err = identityWriteError(address, chips)) {
-    m_ctx.link.setStatus(*err);
-    return;
-  }
-  (void)m_ctx.exchange(chipsWrite(chips));  // a failed count write does not hold back the address
-  if (m_ctx.exchange(addressWrite(address))) m_meAdrK->setMaskText(QString::fromStdString(address));
+  const auto write = identityWrite(address, chips);
+  if (m_ctx.refused(write)) return;
+  (void)m_ctx.exchange(write->chips);  // a failed count write does not hold back the address
+  if (m_ctx.exchange(write->address)) m_meAdrK->setMaskText(QString::fromStdString(address));
 }
 
 void IdentityPanel::sbFindKClick() {
   if (!m_ctx.link.open) {
-    m_ctx.link.setStatus("Порт закрыт");
+    m_ctx.link.setStatus(ResultCode::PortClosed);
     return;
   }
   m_searching = !m_searching;

@@ -32,10 +32,10 @@ Request batteryRead() { return ramRead(map::ramBattery, 1); }
 Request optionsRead() { return eepromRead(map::eeOptions, 1); }
 Request lineStatusRead() { return ramRead(map::ramLineStatus, 4); }
 
-std::optional<Request> optionsWrite(const std::string& optionText) {
+Checked<Request> optionsWrite(const std::string& optionText) {
   if (optionText.size() != 2 || !std::isxdigit(static_cast<unsigned char>(optionText[0])) ||
       !std::isxdigit(static_cast<unsigned char>(optionText[1]))) {
-    return std::nullopt;
+    return Checked<Request>::refuse("Ош: Опц <2 симв");
   }
   return eepromWrite(map::eeOptions, optionText);
 }

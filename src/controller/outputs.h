@@ -7,6 +7,7 @@
 #include <string>
 
 #include "link/request.h"
+#include "link/result.h"
 
 namespace fc {
 
@@ -30,9 +31,9 @@ Request externalRead();    // RAM: inputs and outputs bytes
 Request batteryRead();     // RAM
 Request optionsRead();     // EEPROM
 Request lineStatusRead();  // RAM: D1, S1, D2, S2
-// The EEPROM write, or nullopt when the option edit does not hold two hex
+// The EEPROM write, refused when the option edit does not hold two hex
 // digits (a half-typed byte would go out as a write of nothing).
-std::optional<Request> optionsWrite(const std::string& optionText);
+Checked<Request> optionsWrite(const std::string& optionText);
 
 // edSext: inputs byte, bit 7 down ("Z z Z z U+A- D x" for 0xA6).
 std::string externalInputsText(uint8_t b);

@@ -126,10 +126,7 @@ void OutputsPanel::sbRoptClick() {
 
 void OutputsPanel::btWoptClick() {
   const auto request = optionsWrite(m_meOpt->maskText().toStdString());
-  if (!request) {
-    m_ctx.link.setStatus("Ош: Опц <2 симв");
-    return;
-  }
+  if (m_ctx.refused(request)) return;
   (void)m_ctx.exchange(*request);
 }
 

@@ -22,10 +22,9 @@ const DeviceParam* deviceParamByReadCode(uint8_t code) {
 
 std::string paramReadText(uint8_t low, uint8_t high) { return ByteToHex(high) + ByteToHex(low); }
 
-std::optional<std::string> paramWritePayload(const std::string& devicePayload,
-                                             const std::string& editText) {
+Checked<std::string> paramWritePayload(const std::string& devicePayload, const std::string& editText) {
   if (editText.size() < 4 || hexDigitValue(editText[2]) < 0 || hexDigitValue(editText[3]) < 0)
-    return std::nullopt;
+    return Checked<std::string>::refuse("Ош: параметр");
   return devicePayload + editText.substr(2, 2);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "link/result.h"
+
 namespace fc {
 
 struct DeviceParam {
@@ -24,10 +26,9 @@ const DeviceParam* deviceParamByReadCode(uint8_t code);
 // Reply bytes (low, high) as the edit shows them.
 std::string paramReadText(uint8_t low, uint8_t high);
 // Only the low byte is written: the third and fourth characters of the
-// edit, as typed. nullopt when they are not two hex digits (a blank edit),
+// edit, as typed. Refused when they are not two hex digits (a blank edit),
 // so the device byte is never sent alone.
-std::optional<std::string> paramWritePayload(const std::string& devicePayload,
-                                             const std::string& editText);
+Checked<std::string> paramWritePayload(const std::string& devicePayload, const std::string& editText);
 // After a write: the reply byte as the high byte, the byte written as the low.
 std::string paramWrittenText(uint8_t reply, const std::string& editText);
 

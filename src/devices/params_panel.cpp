@@ -62,12 +62,9 @@ void ParamsPanel::paramWriteDblClick(int p) {
   const auto device = m_device.devicePayload();
   if (!device) return;
   const std::string text = e->maskText().toUpper().toStdString();
+  // Blanks would drop out of the payload and leave the device byte alone.
   const auto payload = paramWritePayload(*device, text);
-  if (!payload) {
-    // Blanks would drop out of the payload and leave the device byte alone.
-    m_ctx.link.setStatus("Ош: параметр");
-    return;
-  }
+  if (m_ctx.refused(payload)) return;
   m_ctx.state.currentCommand = param.writeCode;
   m_ctx.state.payload = *payload;
   if (!m_ctx.exchange()) return;

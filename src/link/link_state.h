@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "result.h"
+
 namespace fc {
 
 class SerialLine;
@@ -26,6 +28,8 @@ struct LinkState {
     status = s;
     if (onStatus) onStatus(status);
   }
+  // The text of the code, from the one table of status texts.
+  void setStatus(ResultCode code) { setStatus(std::string(resultText(code, isTcp()))); }
   bool isTcp() const { return portChoice == "TCP"; }
 };
 

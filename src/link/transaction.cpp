@@ -18,15 +18,6 @@ constexpr int kByteMs = 1000;        // every other serial read after the probe
 constexpr int kTcpWaitMs = 1000;     // silence that ends a TCP reply
 constexpr int kReconnectMs = 1000;   // a lost gateway gets one short attempt
 
-const std::string kPortClosed = "Порт закрыт";
-const std::string kNoReply = "Нет ответа";
-const std::string kBadChecksum = "Ошибка KS";
-const std::string kOk = "O.Key";
-const std::string kNoReplyTcp = "Нет ответа tcp";
-const std::string kNoConnection = "Нет соединения";
-const std::string kBadSpeed = "Неверная скорость";
-const std::string kBadLength = "Ошибка длины";
-
 // Decimal digits only, a positive value that fits an int.
 bool parseSpeed(const std::string& text, int& speed) {
   if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -38,18 +29,24 @@ bool parseSpeed(const std::string& text, int& speed) {
 
 }  // namespace
 
-bool Transaction::run() {
+Result Transaction::run() {
   ExchangeRecord rec;
   rec.time = std::chrono::system_clock::now();
   rec.link = m_link.portChoice;
-  rec.ok = m_link.isTcp() ? runTcp(rec) : runSerial(rec);
-  if (!rec.ok && !m_link.isTcp() && m_link.serial != nullptr && m_link.serial->lost()) serialLost();
+  const bool tcp = m_link.isTcp();
+  rec.result = tcp ? runTcp(rec) : runSerial(rec);
+  if (rec.result != ResultCode::Ok && !tcp && m_link.serial != nullptr && m_link.serial->lost()) {
+    serialLost();
+    rec.result = ResultCode::PortClosed;
+  }
+  rec.ok = rec.result == ResultCode::Ok;
+  if (writesStatus(rec.result)) m_link.setStatus(std::string(resultText(rec.result, tcp)));
   rec.status = m_link.status;
   if (m_observer) m_observer(rec);
-  return rec.ok;
+  return rec.result;
 }
 
-bool Transaction::run(const Request& request) {
+Result Transaction::run(const Request& request) {
   m_state.currentCommand = request.code;
   m_state.payload = request.payload;
   return run();
@@ -61,31 +58,26 @@ void Transaction::serialLost() {
   m_link.open = false;
   m_link.serial = nullptr;
   if (m_link.onSerialLost) m_link.onSerialLost();
-  m_link.setStatus(kPortClosed);
 }
 
-bool Transaction::runSerial(ExchangeRecord& rec) {
+ResultCode Transaction::runSerial(ExchangeRecord& rec) {
   SerialLine* line = m_link.serial;
   if (!m_link.open || line == nullptr) {
-    m_link.setStatus(kPortClosed);
-    return false;
+    return ResultCode::PortClosed;
   }
   int speed = 0;
   if (!parseSpeed(m_link.speedText, speed)) {
-    m_link.setStatus(kBadSpeed);
-    return false;
+    return ResultCode::BadSpeed;
   }
   const uint8_t code = m_state.currentCommand;
   m_state.payload = normalisePayload(code, m_state.payload, false);
   const Frame req = buildFrame(HexToByte(m_link.addressText), code, m_state.payload);
   if (req.payload.size() > kMaxPayloadBytes) {
-    m_link.setStatus(kBadLength);
-    return false;
+    return ResultCode::BadLength;
   }
 
   if (!line->configure(speed, Parity::Mark)) {
-    m_link.setStatus(kBadSpeed);  // the line does not take that speed; nothing was sent
-    return false;
+    return ResultCode::BadSpeed;  // the line does not take that speed; nothing was sent
   }
   // Purged after the new settings: a late byte or the noise of the change
   // must not pass for an echo.
@@ -102,8 +94,7 @@ bool Transaction::runSerial(ExchangeRecord& rec) {
   };
 
   if (!write(bytes.front())) {
-    m_link.setStatus(kNoReply);
-    return false;
+    return ResultCode::NoReply;
   }
   const bool echo = read(kProbeMs).has_value();
   const int byteMs = code == 1 ? kProbeMs : kByteMs;
@@ -112,8 +103,7 @@ bool Transaction::runSerial(ExchangeRecord& rec) {
   line->setParity(Parity::Space);
   for (size_t i = 1; i < bytes.size(); ++i) {
     if (!write(bytes[i])) {
-      m_link.setStatus(kNoReply);
-      return false;
+      return ResultCode::NoReply;
     }
   }
   if (echo) {
@@ -125,28 +115,24 @@ bool Transaction::runSerial(ExchangeRecord& rec) {
   for (int i = 0; i <= shape.dataBytes; ++i) {
     const auto b = read(byteMs);
     if (!b) {
-      m_link.setStatus(kNoReply);
-      return false;
+      return ResultCode::NoReply;
     }
     buf[static_cast<size_t>(i)] = *b;
   }
   if (!replyPasses(shape, req.checksum, buf.data())) {
-    m_link.setStatus(kBadChecksum);
-    return false;
+    return ResultCode::BadChecksum;
   }
-  m_link.setStatus(kOk);
-  return true;
+  return ResultCode::Ok;
 }
 
-bool Transaction::runTcp(ExchangeRecord& rec) {
-  if (!m_link.open) return false;  // status left as it is, nothing sent
+ResultCode Transaction::runTcp(ExchangeRecord& rec) {
+  if (!m_link.open) return ResultCode::LinkClosed;
   TcpClient* tcp = m_link.tcp;
   // A reconnection started by an earlier exchange may have completed since.
   if (tcp != nullptr && tcp->connecting()) tcp->pollConnected(0);
   if (tcp != nullptr && tcp->active()) tcp->discardPending();  // also notices a peer that left
   if (tcp == nullptr || !tcp->active()) {
-    m_link.setStatus(kNoConnection);
-    return false;
+    return ResultCode::NoConnection;
   }
 
   const uint8_t code = m_state.currentCommand;
@@ -155,8 +141,7 @@ bool Transaction::runTcp(ExchangeRecord& rec) {
   const ReplyShape shape = tcpReplyShape(req);
   const size_t expected = expectedCount(req, shape);
   if (req.payload.size() > kMaxPayloadBytes || expected > kMaxExpected) {
-    m_link.setStatus(kBadLength);
-    return false;
+    return ResultCode::BadLength;
   }
 
   rec.sent = gatewayFrame(req);
@@ -165,9 +150,8 @@ bool Transaction::runTcp(ExchangeRecord& rec) {
   Undoubler reply(expected);
   while (!reply.complete()) {
     if (!tcp->waitReadable(kTcpWaitMs)) {
-      m_link.setStatus(kNoReplyTcp);
       if (!tcp->active()) tcp->reactivate(kReconnectMs);
-      return false;
+      return ResultCode::NoReplyTcp;
     }
     const auto chunk = tcp->readSome(expected);
     rec.received.insert(rec.received.end(), chunk.begin(), chunk.end());
@@ -178,14 +162,12 @@ bool Transaction::runTcp(ExchangeRecord& rec) {
   std::copy(reply.bytes().begin(), reply.bytes().end(), buf.begin());
   const size_t skip = tcpSkipCount(req);
   if (!replyPasses(shape, req.checksum, buf.data() + skip)) {
-    m_link.setStatus(kBadChecksum);
-    return false;
+    return ResultCode::BadChecksum;
   }
   if (!shape.acknowledge && shape.dataBytes > 0) {
     std::memmove(buf.data(), buf.data() + skip, static_cast<size_t>(shape.dataBytes));
   }
-  m_link.setStatus(std::string());
-  return true;
+  return ResultCode::Ok;
 }
 
 }  // namespace fc

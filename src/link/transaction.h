@@ -9,6 +9,7 @@
 #include "console_state.h"
 #include "link_state.h"
 #include "request.h"
+#include "result.h"
 
 namespace fc {
 
@@ -18,23 +19,24 @@ struct ExchangeRecord {
   std::vector<uint8_t> sent;        // bytes written, as on the wire
   std::vector<uint8_t> received;    // bytes read, as on the wire
   std::string status;               // ExchangeStatus after the exchange
-  bool ok = false;
+  ResultCode result = ResultCode::Ok;
+  bool ok = false;                  // result == Ok
 };
 
 class Transaction {
  public:
   Transaction(ConsoleState& state, LinkState& link) : m_state(state), m_link(link) {}
   // Frames state.currentCommand / state.payload for the open link, exchanges,
-  // checks, writes the status; true when the reply passed its check.
-  bool run();
+  // checks, writes the status; Ok (true) when the reply passed its check.
+  Result run();
   // Sets state.currentCommand / state.payload from the request, then runs.
-  bool run(const Request& request);
+  Result run(const Request& request);
   // Every exchange that sent bytes (or was refused) is reported here.
   void setObserver(std::function<void(const ExchangeRecord&)> obs) { m_observer = std::move(obs); }
 
  private:
-  bool runSerial(ExchangeRecord& rec);
-  bool runTcp(ExchangeRecord& rec);
+  ResultCode runSerial(ExchangeRecord& rec);
+  ResultCode runTcp(ExchangeRecord& rec);
   void serialLost();
 
   ConsoleState& m_state;

@@ -89,11 +89,8 @@ void MemoryPanel::readRow(int row) {
   const MemoryRowInfo& s = memoryRows().at(size_t(row));
   RowControls& r = m_rows.at(size_t(row));
   const MemoryRequest req = readRequest(s, str(r.count->maskText()), str(r.address->maskText()));
-  if (!req.error.empty()) {
-    m_ctx.link.setStatus(req.error);
-    return;
-  }
-  if (!runMemoryRequest(m_ctx.tx, req.requests)) return;
+  if (m_ctx.refused(req)) return;
+  if (!runMemoryRequest(m_ctx.tx, *req)) return;
   const auto cells = readCells(m_ctx.state.replyBuffer.data(), rowCount(str(r.count->maskText())));
   for (int k = 0; k < kMemoryCells; ++k) r.grid->setCell(k, 0, q(cells[size_t(k)]));
 }
@@ -105,12 +102,9 @@ void MemoryPanel::writeRow(int row) {
   for (int k = 0; k < kMemoryCells; ++k) cells.push_back(str(r.grid->cell(k, 0)));
   const MemoryRequest req =
       writeRequest(s, str(r.count->maskText()), str(r.address->maskText()), cells);
-  if (!req.error.empty()) {
-    m_ctx.link.setStatus(req.error);
-    return;
-  }
+  if (m_ctx.refused(req)) return;
   // A failed first page leaves the second unsent.
-  (void)runMemoryRequest(m_ctx.tx, req.requests);
+  (void)runMemoryRequest(m_ctx.tx, *req);
 }
 
 void MemoryPanel::stepRowCount(int row, int delta) {

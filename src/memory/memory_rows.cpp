@@ -64,20 +64,15 @@ std::string addressPayload(const MemoryRowInfo& row, const std::string& addressT
 
 MemoryRequest readRequest(const MemoryRowInfo& row, const std::string& countText,
                           const std::string& addressText) {
-  MemoryRequest r;
   const int n = rowCount(countText);
-  r.error = countError(n);
-  if (!r.error.empty()) return r;
-  r.requests.push_back(memoryRead(row.memory, uint32_t(addressValue(row, addressText)), n));
-  return r;
+  if (auto e = countError(n); !e.empty()) return MemoryRequest::refuse(e);
+  return std::vector<Request>{memoryRead(row.memory, uint32_t(addressValue(row, addressText)), n)};
 }
 
 MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countText,
                            const std::string& addressText, const std::vector<std::string>& cells) {
-  MemoryRequest r;
   const int n = rowCount(countText);
-  r.error = countError(n);
-  if (!r.error.empty()) return r;
+  if (auto e = countError(n); !e.empty()) return MemoryRequest::refuse(e);
   // Blank cells at the end add no byte, so the write is shorter than the
   // count. A blank or half-typed cell before a filled one would move every
   // later byte to the wrong address: refused.
@@ -87,8 +82,7 @@ MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countTex
     if (!isBlankCell(cellAt(k))) filled = k + 1;
   for (int k = 0; k < filled; ++k) {
     if (!isHexPair(cellAt(k))) {
-      r.error = "Ош: ячейка " + std::to_string(k);
-      return r;
+      return MemoryRequest::refuse("Ош: ячейка " + std::to_string(k));
     }
   }
   auto data = [&](int from, int to) {
@@ -96,18 +90,19 @@ MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countTex
     for (int k = from; k < to && k < filled; ++k) s += cellAt(k);
     return s;
   };
+  std::vector<Request> r;
   if (!row.pagedWrite) {
-    r.requests.push_back(memoryWrite(row.memory, uint32_t(addressValue(row, addressText)), data(0, n)));
+    r.push_back(memoryWrite(row.memory, uint32_t(addressValue(row, addressText)), data(0, n)));
     return r;
   }
   const int32_t a = addressValue(row, addressText) & 0xFFFFFF;  // the address on the wire
   const int o = int(a % kFlashPage);
   if (o + n - 1 >= kFlashPage) {
     const int f = kFlashPage - o;
-    r.requests.push_back(flashWrite(uint32_t(a), data(0, f)));
-    r.requests.push_back(flashWrite(uint32_t(a + f), data(f, n)));
+    r.push_back(flashWrite(uint32_t(a), data(0, f)));
+    r.push_back(flashWrite(uint32_t(a + f), data(f, n)));
   } else {
-    r.requests.push_back(flashWrite(uint32_t(a), data(0, n)));
+    r.push_back(flashWrite(uint32_t(a), data(0, n)));
   }
   return r;
 }

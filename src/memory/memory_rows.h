@@ -9,6 +9,7 @@
 
 #include "link/console_state.h"
 #include "link/request.h"
+#include "link/result.h"
 #include "link/transaction.h"
 
 namespace fc {
@@ -46,11 +47,9 @@ uint8_t rowCount(const std::string& countText);
 // The address bytes in payload order for the row's address edit.
 std::string addressPayload(const MemoryRowInfo& row, const std::string& addressText);
 
-// The requests to send, or the status text that refuses the operation.
-struct MemoryRequest {
-  std::vector<Request> requests;  // sent in order, stopping at the first failure
-  std::string error;                  // non-empty: nothing is sent
-};
+// The requests to send in order, stopping at the first failure; or the
+// status text that refuses the operation.
+using MemoryRequest = Checked<std::vector<Request>>;
 
 MemoryRequest readRequest(const MemoryRowInfo& row, const std::string& countText,
                           const std::string& addressText);

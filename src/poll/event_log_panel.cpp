@@ -101,10 +101,7 @@ void EventLogPanel::sbBegSobClick() {
 void EventLogPanel::meBegSobDblClick() {
   // A blank place would read as a far-off address and move the table start there.
   const auto request = tableStartWrite(m_meBegSob->maskText().toStdString());
-  if (!request) {
-    m_ctx.link.setStatus(kTableStartErrorText);
-    return;
-  }
+  if (m_ctx.refused(request)) return;
   (void)m_ctx.exchange(*request);
 }
 

@@ -83,9 +83,9 @@ Request eraseWrite(const uint8_t* t) { return clockWrite(map::clkBeg, {t[0], t[1
 // controller takes the first and reads the same three.
 Request tableStartRead() { return {readCode(Memory::Clock), "03" + WordToHex(map::clkTabl)}; }
 Request tableStartWrite(int32_t tabl) { return clockWrite(map::clkTabl, Int24ToHex(tabl)); }
-std::optional<Request> tableStartWrite(std::string_view t) {
+Checked<Request> tableStartWrite(std::string_view t) {
   if (t.size() != 6 || !std::all_of(t.begin(), t.end(), [](char c) { return hexDigitValue(c) >= 0; }))
-    return std::nullopt;
+    return Checked<Request>::refuse(kTableStartErrorText);
   return tableStartWrite(Hex6ToInt(t));
 }
 

@@ -66,9 +66,9 @@ Request tablRead();                       // Tabl alone
 Request eraseWrite(const uint8_t* tablBytes);  // Beg and End := Tabl, byte for byte
 Request tableStartRead();                 // Tabl, asked with a two-byte address
 Request tableStartWrite(int32_t tabl);
-// From the six digits of the edit, most significant first; nullopt unless
+// From the six digits of the edit, most significant first; refused unless
 // all six are hex digits.
-std::optional<Request> tableStartWrite(std::string_view sixDigits);
+Checked<Request> tableStartWrite(std::string_view sixDigits);
 
 struct EventReadHooks {
   // The lines of one chunk, in order; one call per chunk lets the memo take them in one step.

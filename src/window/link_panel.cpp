@@ -90,10 +90,10 @@ void LinkPanel::cbNcommChange() {
     setIndicator(false);
     if (!m_ctx.link.isTcp()) {
       closeCom();
-      m_ctx.link.setStatus("Порт закрыт");
+      m_ctx.link.setStatus(ResultCode::PortClosed);
     } else {
       m_tcp.close();
-      m_ctx.link.setStatus("Соед. разорвано");
+      m_ctx.link.setStatus(ResultCode::ConnectionLost);
     }
     stopPollIfRunning();
   }
@@ -111,7 +111,7 @@ void LinkPanel::sbOnOfRsClick() {
     if (!m_ctx.link.open) openCom();
     else {
       closeCom();
-      m_ctx.link.setStatus("Порт закрыт");
+      m_ctx.link.setStatus(ResultCode::PortClosed);
       setIndicator(false);
     }
     return;
@@ -123,11 +123,11 @@ void LinkPanel::sbOnOfRsClick() {
 void LinkPanel::openCom() {
   const std::string path = m_ctx.settings.devicePathFor(m_cbNcomm->currentText().toStdString());
   if (path.empty() || !m_serial.open(path)) {
-    m_ctx.link.setStatus("Порт занят");
+    m_ctx.link.setStatus(ResultCode::PortBusy);
     return;
   }
   m_ctx.link.serial = &m_serial;
-  m_ctx.link.setStatus("Порт открыт");
+  m_ctx.link.setStatus(ResultCode::PortOpened);
   setIndicator(true);
 }
 
@@ -139,7 +139,7 @@ void LinkPanel::closeCom() {
 void LinkPanel::closeTcp() {
   m_tcp.close();
   setIndicator(false);
-  m_ctx.link.setStatus("Соед. разорвано");
+  m_ctx.link.setStatus(ResultCode::ConnectionLost);
   stopPollIfRunning();
 }
 
@@ -152,7 +152,7 @@ void LinkPanel::stopPollIfRunning() {
 void LinkPanel::connectTcp() {
   auto port = parseDecimal(m_edPort->text());
   if (!port || *port < 1 || *port > 65535) {
-    m_ctx.link.setStatus("Неверный порт");
+    m_ctx.link.setStatus(ResultCode::BadPort);
     return;
   }
   m_tcp.close();
@@ -163,11 +163,11 @@ void LinkPanel::connectTcp() {
   while (started && m_tiTcp->isActive() && !m_tcp.pollConnected(2)) processMessages();
   m_tiTcp->stop();
   if (started && (m_tcp.active() || m_tcp.pollConnected(0))) {
-    m_ctx.link.setStatus("Соед. установлено");
+    m_ctx.link.setStatus(ResultCode::Connected);
     setIndicator(true);
   } else {
     m_tcp.close();
-    m_ctx.link.setStatus("Нет соединения");
+    m_ctx.link.setStatus(ResultCode::NoConnection);
   }
 }
 

@@ -22,8 +22,15 @@ struct PanelContext {
   UiServices& ui;
   std::function<QDateTime()> now;  // the PC clock; tests fix it
   // Runs one exchange with state.currentCommand / state.payload.
-  bool exchange() { return tx.run(); }
-  bool exchange(const Request& request) { return tx.run(request); }
+  Result exchange() { return tx.run(); }
+  Result exchange(const Request& request) { return tx.run(request); }
+  // A refused operation shows its status text and sends nothing.
+  template <class T>
+  bool refused(const Checked<T>& built) {
+    if (built) return false;
+    link.setStatus(built.refusal());
+    return true;
+  }
 };
 
 }  // namespace fc

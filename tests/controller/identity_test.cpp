@@ -30,12 +30,12 @@ class IdentityWriteCheck : public ::testing::TestWithParam<WriteCheckCase> {};
 
 TEST_P(IdentityWriteCheck, RefusesWithItsText) {
   const auto& c = GetParam();
-  const auto err = identityWriteError(c.address, c.chips);
+  const auto write = identityWrite(c.address, c.chips);
   if (c.error) {
-    ASSERT_TRUE(err.has_value());
-    EXPECT_EQ(*err, c.error);
+    ASSERT_FALSE(write);
+    EXPECT_EQ(write.refusal(), c.error);
   } else {
-    EXPECT_FALSE(err.has_value()) << *err;
+    EXPECT_TRUE(write) << write.refusal();
   }
 }
 
@@ -52,8 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCheckCase{"05", "FF", nullptr}));
 
 TEST(Identity, WritePayloadsPutCountAtFFAndAddressAtFD) {
-  EXPECT_EQ(chipsWrite("08"), (Request{5, "FF0008"}));
-  EXPECT_EQ(addressWrite("05"), (Request{5, "FD0005"}));
+  const auto write = identityWrite("05", "08");
+  ASSERT_TRUE(write);
+  EXPECT_EQ(write->chips, (Request{5, "FF0008"}));
+  EXPECT_EQ(write->address, (Request{5, "FD0005"}));
 }
 
 TEST(Identity, SearchStartsAtTheShownAddressOrAtZeroAfterFF) {

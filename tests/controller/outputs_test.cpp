@@ -35,12 +35,12 @@ TEST(Outputs, ServicePayloads) {
   EXPECT_EQ(optionsRead(), (Request{4, "010600"}));
   EXPECT_EQ(lineStatusRead(), (Request{2, "04FC00"}));
   EXPECT_EQ(bootInPayload(0x55AA), "AA55");  // low byte first
-  EXPECT_EQ(optionsWrite("3C"), (std::optional<Request>(Request{5, "06003C"})));
+  EXPECT_EQ(optionsWrite("3C"), (Request{5, "06003C"}));
 }
 
 TEST(Outputs, OptionsWriteRefusesAHalfTypedByte) {
   for (const char* t : {"", "3", "3 ", " 3", "  ", "3G", "123"})
-    EXPECT_FALSE(optionsWrite(t).has_value()) << '"' << t << '"';
+    EXPECT_EQ(optionsWrite(t).refusal(), "Ош: Опц <2 симв") << '"' << t << '"';
 }
 
 struct TextCase {

@@ -60,14 +60,9 @@ class SimEndToEnd : public ::testing::TestWithParam<Face> {
     if (face) face->stop();
   }
   bool tcpLink() const { return GetParam() == Face::Tcp; }
-  std::string okText() const { return tcpLink() ? "" : "O.Key"; }
-  std::string noReplyText() const { return tcpLink() ? "Нет ответа tcp" : "Нет ответа"; }
+  ResultCode noReply() const { return tcpLink() ? ResultCode::NoReplyTcp : ResultCode::NoReply; }
 
-  bool exchange(uint8_t code, const std::string& payload) {
-    state.currentCommand = code;
-    state.payload = payload;
-    return tx.run();
-  }
+  Result exchange(uint8_t code, const std::string& payload) { return tx.run(Request{code, payload}); }
   std::vector<uint8_t> reply(size_t n) const {
     return {state.replyBuffer.begin(), state.replyBuffer.begin() + static_cast<long>(n)};
   }
@@ -97,7 +92,6 @@ TEST_P(SimEndToEnd, ReadsAndWritesEachMemoryIncludingStuffBytes) {
       hex += d[b & 15];
     }
     ASSERT_TRUE(exchange(c.write, c.addr + hex)) << link.status << " write " << int(c.write);
-    EXPECT_EQ(link.status, okText());
     EXPECT_EQ(sim.read(c.m, c.at, data.size()), data);
     ASSERT_TRUE(exchange(c.read, "08" + c.addr)) << link.status;
     EXPECT_EQ(reply(data.size()), data) << "read " << int(c.read);
@@ -119,27 +113,27 @@ TEST_P(SimEndToEnd, OneAndTwoByteReplies) {
 
 TEST_P(SimEndToEnd, OtherAddressIsSilent) {
   link.addressText = "04";
-  EXPECT_FALSE(exchange(4, "010000"));
-  EXPECT_EQ(link.status, noReplyText());
+  EXPECT_EQ(exchange(4, "010000").code(), noReply());
 }
 
 TEST_P(SimEndToEnd, EachFaultGivesItsStatusAndTheLinkRecovers) {
-  struct Case { const char* name; sim::Faults f; bool ok; const char* tcp; const char* serial; };
+  struct Case { const char* name; sim::Faults f; ResultCode tcp, serial; };
   auto faults = [](auto set) { sim::Faults f; set(f); f.count = 1; return f; };
   const Case cases[] = {
-      {"no reply", faults([](auto& f) { f.noReply = true; }), false, "Нет ответа tcp", "Нет ответа"},
-      {"bad checksum", faults([](auto& f) { f.badChecksum = true; }), false, "Ошибка KS", "Ошибка KS"},
-      {"short", faults([](auto& f) { f.shortReply = 2; }), false, "Нет ответа tcp", "Нет ответа"},
-      {"garbage", faults([](auto& f) { f.garbage = true; }), false, "Ошибка KS", "Ошибка KS"},
-      {"slow", faults([](auto& f) { f.slowByteMs = 5; }), true, "", "O.Key"},
-      {"disconnect", faults([](auto& f) { f.disconnectMidReply = true; }), false, "Нет ответа tcp",
-       "Нет ответа"},
+      {"no reply", faults([](auto& f) { f.noReply = true; }), ResultCode::NoReplyTcp, ResultCode::NoReply},
+      {"bad checksum", faults([](auto& f) { f.badChecksum = true; }), ResultCode::BadChecksum,
+       ResultCode::BadChecksum},
+      {"short", faults([](auto& f) { f.shortReply = 2; }), ResultCode::NoReplyTcp, ResultCode::NoReply},
+      {"garbage", faults([](auto& f) { f.garbage = true; }), ResultCode::BadChecksum, ResultCode::BadChecksum},
+      {"slow", faults([](auto& f) { f.slowByteMs = 5; }), ResultCode::Ok, ResultCode::Ok},
+      {"disconnect", faults([](auto& f) { f.disconnectMidReply = true; }), ResultCode::NoReplyTcp,
+       ResultCode::NoReply},
   };
   sim.write(sim::Memory::Eeprom, 0, {1, 2, 3, 4});
   for (const auto& c : cases) {
     sim.setFaults(c.f);
-    EXPECT_EQ(exchange(4, "040000"), c.ok) << c.name;
-    EXPECT_EQ(link.status, tcpLink() ? c.tcp : c.serial) << c.name;
+    EXPECT_EQ(exchange(4, "040000").code(), tcpLink() ? c.tcp : c.serial) << c.name;
+    EXPECT_EQ(link.status, resultText(tcpLink() ? c.tcp : c.serial, tcpLink())) << c.name;
     sim.clearFaults();
     // The next exchange works again: after a disconnect the gateway was re-dialled.
     bool again = exchange(4, "040000");

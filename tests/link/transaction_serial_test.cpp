@@ -37,6 +37,12 @@ class SerialTransaction : public ::testing::Test {
   LinkState link;
   Transaction tx{state, link};
   std::vector<ExchangeRecord> records;
+
+  // The code the last exchange left in its record.
+  ResultCode lastResult() const {
+    EXPECT_FALSE(records.empty());
+    return records.empty() ? ResultCode::LinkClosed : records.back().result;
+  }
 };
 
 TEST_F(SerialTransaction, EepromReadWithoutEcho) {
@@ -47,7 +53,7 @@ TEST_F(SerialTransaction, EepromReadWithoutEcho) {
   replyWith(withXor(data), 7);
 
   ASSERT_TRUE(tx.run());
-  EXPECT_EQ(link.status, "O.Key");
+  EXPECT_EQ(lastResult(), ResultCode::Ok);
   EXPECT_EQ(state.payload, "100000");
   const std::vector<SerialByte> wire = {{0x10, M}, {0x05, S}, {0x04, S}, {0x10, S},
                                         {0x00, S}, {0x00, S}, {0x01, S}};
@@ -101,7 +107,7 @@ TEST_F(SerialTransaction, EchoIsDetectedAndDropped) {
   state.payload = "07";
   replyWith(withXor({0x12, 0x34}), 5);
   ASSERT_TRUE(tx.run());
-  EXPECT_EQ(link.status, "O.Key");
+  EXPECT_EQ(lastResult(), ResultCode::Ok);
   EXPECT_EQ(state.replyBuffer[0], 0x12);
   EXPECT_EQ(state.replyBuffer[1], 0x34);
   // probe + L + 1 = 4 echoed bytes + 3 reply bytes
@@ -121,7 +127,7 @@ TEST_F(SerialTransaction, MissingEchoBytesAreNoError) {
   line.lateReply = {ck};
   line.lateReplyAtRead = 1 + 6 + 1;
   EXPECT_TRUE(tx.run());
-  EXPECT_EQ(link.status, "O.Key");
+  EXPECT_EQ(lastResult(), ResultCode::Ok);
   EXPECT_EQ(line.readTimeouts.size(), 8u);
 }
 
@@ -143,7 +149,7 @@ TEST_F(SerialTransaction, AcknowledgeMustEqualChecksum) {
   const uint8_t ck = 0x10 ^ 0x03 ^ 26 ^ 0x0B;
   replyWith({ck}, 5);
   EXPECT_TRUE(tx.run());
-  EXPECT_EQ(link.status, "O.Key");
+  EXPECT_EQ(lastResult(), ResultCode::Ok);
 
   FakeSerialLine wrong;
   link.serial = &wrong;
@@ -151,7 +157,7 @@ TEST_F(SerialTransaction, AcknowledgeMustEqualChecksum) {
   wrong.replyAfterWrites = 5;
   state.payload = "0B";
   EXPECT_FALSE(tx.run());
-  EXPECT_EQ(link.status, "Ошибка KS");
+  EXPECT_EQ(lastResult(), ResultCode::BadChecksum);
 }
 
 TEST_F(SerialTransaction, ReadOfZeroBytesIsAcknowledged) {
@@ -186,7 +192,7 @@ TEST_F(SerialTransaction, BadChecksumKeepsBytesButFails) {
   state.payload = "01";
   replyWith({0x55, 0x54}, 5);
   EXPECT_FALSE(tx.run());
-  EXPECT_EQ(link.status, "Ошибка KS");
+  EXPECT_EQ(lastResult(), ResultCode::BadChecksum);
   EXPECT_EQ(state.replyBuffer[0], 0x55);
   EXPECT_EQ(state.replyBuffer[1], 0x54);
 }
@@ -196,7 +202,7 @@ TEST_F(SerialTransaction, MissingByteStopsAtOnce) {
   state.payload = "08 00 00";
   replyWith({1, 2, 3}, 7);  // 3 of 9 bytes
   EXPECT_FALSE(tx.run());
-  EXPECT_EQ(link.status, "Нет ответа");
+  EXPECT_EQ(lastResult(), ResultCode::NoReply);
   EXPECT_EQ(line.readTimeouts.size(), 1u + 4);  // probe, 3 bytes, the one that failed
 }
 
@@ -206,7 +212,7 @@ struct RefusalCase {
   const char* speed;
   bool acceptConfigure;
   size_t payloadBytes;
-  const char* status;
+  ResultCode result;
 };
 
 class SerialRefusal : public SerialTransaction, public ::testing::WithParamInterface<RefusalCase> {};
@@ -218,24 +224,24 @@ TEST_P(SerialRefusal, NothingIsSent) {
   line.acceptConfigure = c.acceptConfigure;
   state.currentCommand = 7;
   state.payload = std::string(c.payloadBytes * 2, 'A');
-  EXPECT_FALSE(tx.run());
-  EXPECT_EQ(link.status, c.status);
+  EXPECT_EQ(tx.run(), c.result);
+  EXPECT_EQ(link.status, resultText(c.result));
   EXPECT_EQ(line.count(Kind::Write), 0u);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_FALSE(records[0].ok);
   EXPECT_TRUE(records[0].sent.empty());
-  EXPECT_EQ(records[0].status, c.status);
+  EXPECT_EQ(records[0].result, c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SerialRefusal,
-    ::testing::Values(RefusalCase{"closed", false, "9600", true, 3, "Порт закрыт"},
-                      RefusalCase{"speedText", true, "96OO", true, 3, "Неверная скорость"},
-                      RefusalCase{"emptySpeed", true, "", true, 3, "Неверная скорость"},
-                      RefusalCase{"negativeSpeed", true, "-9600", true, 3, "Неверная скорость"},
-                      RefusalCase{"hugeSpeed", true, "99999999999", true, 3, "Неверная скорость"},
-                      RefusalCase{"lineRefusesSpeed", true, "12345", false, 3, "Неверная скорость"},
-                      RefusalCase{"tooLong", true, "9600", true, 254, "Ошибка длины"}),
+    ::testing::Values(RefusalCase{"closed", false, "9600", true, 3, ResultCode::PortClosed},
+                      RefusalCase{"speedText", true, "96OO", true, 3, ResultCode::BadSpeed},
+                      RefusalCase{"emptySpeed", true, "", true, 3, ResultCode::BadSpeed},
+                      RefusalCase{"negativeSpeed", true, "-9600", true, 3, ResultCode::BadSpeed},
+                      RefusalCase{"hugeSpeed", true, "99999999999", true, 3, ResultCode::BadSpeed},
+                      RefusalCase{"lineRefusesSpeed", true, "12345", false, 3, ResultCode::BadSpeed},
+                      RefusalCase{"tooLong", true, "9600", true, 254, ResultCode::BadLength}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialTransaction, LongestPayloadIsSent) {
@@ -249,7 +255,7 @@ TEST_F(SerialTransaction, LongestPayloadIsSent) {
 TEST_F(SerialTransaction, NoLineWhileOpenReportsClosed) {
   link.serial = nullptr;
   EXPECT_FALSE(tx.run());
-  EXPECT_EQ(link.status, "Порт закрыт");
+  EXPECT_EQ(lastResult(), ResultCode::PortClosed);
 }
 
 TEST_F(SerialTransaction, StatusMirroredAndRecorded) {

@@ -49,6 +49,12 @@ class TcpTransaction : public ::testing::Test {
   LinkState link;
   Transaction tx{state, link};
   std::vector<ExchangeRecord> records;
+
+  // The code the last exchange left in its record.
+  ResultCode lastResult() const {
+    EXPECT_FALSE(records.empty());
+    return records.empty() ? ResultCode::LinkClosed : records.back().result;
+  }
 };
 
 TEST_F(TcpTransaction, FlashReadSkipsPrefixAndMovesData) {
@@ -83,7 +89,7 @@ TEST_F(TcpTransaction, AcknowledgeChecksAgainstRequestChecksum) {
     return GatewayAnswer{gatewayStream(r, {static_cast<uint8_t>(r.back() ^ 0x01)})};
   };
   EXPECT_FALSE(send(5, "0001"));
-  EXPECT_EQ(link.status, "Ошибка KS");
+  EXPECT_EQ(lastResult(), ResultCode::BadChecksum);
   script = nullptr;
   EXPECT_TRUE(send(5, "0001"));
   EXPECT_EQ(link.status, "");
@@ -92,7 +98,7 @@ TEST_F(TcpTransaction, AcknowledgeChecksAgainstRequestChecksum) {
 TEST_F(TcpTransaction, ReadOfZeroBytesWantsZero) {
   script = [](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, {r.back()})}; };
   EXPECT_FALSE(send(4, "000000"));  // the checksum echo is not 0
-  EXPECT_EQ(link.status, "Ошибка KS");
+  EXPECT_EQ(lastResult(), ResultCode::BadChecksum);
   script = [](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, {0x00})}; };
   EXPECT_TRUE(send(4, "000000"));
 }
@@ -105,7 +111,7 @@ TEST_F(TcpTransaction, UnknownCodeWantsOneZeroByte) {
 TEST_F(TcpTransaction, BadDataChecksum) {
   script = [](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, {0x12, 0x34, 0x00})}; };
   EXPECT_FALSE(send(37, "01"));
-  EXPECT_EQ(link.status, "Ошибка KS");
+  EXPECT_EQ(lastResult(), ResultCode::BadChecksum);
 }
 
 TEST_F(TcpTransaction, BytesBeyondTheReplyAreDroppedBeforeTheNext) {
@@ -130,7 +136,7 @@ TEST_F(TcpTransaction, PeerClosingMidReplyReconnects) {
     return GatewayAnswer{s, true};
   };
   EXPECT_FALSE(send(33, "01"));
-  EXPECT_EQ(link.status, "Нет ответа tcp");
+  EXPECT_EQ(lastResult(), ResultCode::NoReplyTcp);
   EXPECT_TRUE(gateway.waitForConnections(2));
   EXPECT_TRUE(client.active());
   EXPECT_TRUE(link.open);  // the indicator is the window's business
@@ -145,7 +151,7 @@ TEST_F(TcpTransaction, SilenceEndsTheExchange) {
     return GatewayAnswer{s};
   };
   EXPECT_FALSE(send(33, "01"));
-  EXPECT_EQ(link.status, "Нет ответа tcp");
+  EXPECT_EQ(lastResult(), ResultCode::NoReplyTcp);
   EXPECT_TRUE(client.active());  // still connected: no new attempt
   EXPECT_EQ(gateway.connections(), 1);
 }
@@ -153,18 +159,18 @@ TEST_F(TcpTransaction, SilenceEndsTheExchange) {
 TEST_F(TcpTransaction, PeerGoneBeforeTheExchange) {
   gateway.dropClient();
   EXPECT_FALSE(send(33, "01"));
-  EXPECT_EQ(link.status, "Нет соединения");
+  EXPECT_EQ(lastResult(), ResultCode::NoConnection);
   EXPECT_TRUE(gateway.frames().empty());
 }
 
 TEST_F(TcpTransaction, InactiveSocket) {
   client.close();
   EXPECT_FALSE(send(33, "01"));
-  EXPECT_EQ(link.status, "Нет соединения");
+  EXPECT_EQ(lastResult(), ResultCode::NoConnection);
   link.tcp = nullptr;
   link.status = "x";
   EXPECT_FALSE(send(33, "01"));
-  EXPECT_EQ(link.status, "Нет соединения");
+  EXPECT_EQ(lastResult(), ResultCode::NoConnection);
   EXPECT_TRUE(gateway.frames().empty());
 }
 
@@ -181,9 +187,9 @@ TEST_F(TcpTransaction, ClosedIndicatorSendsNothingAndKeepsStatus) {
 TEST_F(TcpTransaction, OversizedExchangesAreRefused) {
   // 248 data bytes after 4 payload bytes: E = 263 would not fit the count.
   EXPECT_FALSE(send(6, "F8000000"));
-  EXPECT_EQ(link.status, "Ошибка длины");
+  EXPECT_EQ(lastResult(), ResultCode::BadLength);
   EXPECT_FALSE(send(7, std::string(254 * 2, '0')));
-  EXPECT_EQ(link.status, "Ошибка длины");
+  EXPECT_EQ(lastResult(), ResultCode::BadLength);
   EXPECT_TRUE(gateway.frames().empty());
   // The largest read that fits: E = 255.
   Bytes data(240, 0x11);

@@ -22,7 +22,9 @@ std::vector<std::string> cellsFrom(int first) {
 // The payloads of the requests, each checked to carry the row's code.
 std::vector<std::string> payloadsOf(const MemoryRequest& r, uint8_t code) {
   std::vector<std::string> out;
-  for (const Request& q : r.requests) {
+  EXPECT_TRUE(r) << r.refusal();
+  if (!r) return out;
+  for (const Request& q : *r) {
     EXPECT_EQ(q.code, code);
     out.push_back(q.payload);
   }
@@ -74,8 +76,8 @@ TEST(MemoryRows, ReadPayloadIsCountThenAddressLowByteFirst) {
                             ReadCase{kClock, "09", "1 ", "091F"},
                             ReadCase{kFlash, "0 ", "000000", "0F000000"}}) {
     const MemoryRequest r = readRequest(row(c.row), c.count, c.address);
-    ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_EQ(r.requests.size(), 1u);
+    ASSERT_TRUE(r) << r.refusal();
+    ASSERT_EQ(r->size(), 1u);
     EXPECT_EQ(payloadsOf(r, readCode(row(c.row).memory))[0], c.payload) << c.row << " " << c.count << " " << c.address;
   }
 }
@@ -83,11 +85,11 @@ TEST(MemoryRows, ReadPayloadIsCountThenAddressLowByteFirst) {
 TEST(MemoryRows, CountZeroIsRefusedForReadAndWrite) {
   for (int i = 0; i < 4; ++i) {
     const MemoryRequest rd = readRequest(row(i), "00", row(i).addressStart);
-    EXPECT_EQ(rd.error, "Ош: n=0");
-    EXPECT_TRUE(rd.requests.empty());
+    EXPECT_EQ(rd.refusal(), "Ош: n=0");
+    EXPECT_FALSE(rd);
     const MemoryRequest wr = writeRequest(row(i), "00", row(i).addressStart, cellsFrom(0));
-    EXPECT_EQ(wr.error, "Ош: n=0");
-    EXPECT_TRUE(wr.requests.empty());
+    EXPECT_EQ(wr.refusal(), "Ош: n=0");
+    EXPECT_FALSE(wr);
   }
 }
 
@@ -124,15 +126,15 @@ TEST(MemoryRows, FlashWriteNeverCrossesA128BytePage) {
   };
   for (const SplitCase& s : cases) {
     const MemoryRequest r = writeRequest(row(kFlash), s.count, s.address, c);
-    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r) << r.refusal();
     EXPECT_EQ(payloadsOf(r, 7), s.payloads) << s.address << " n=" << s.count;
   }
 }
 
 TEST(MemoryRows, OtherRowsAreNotSplit) {
   const auto c = cellsFrom(0);
-  EXPECT_EQ(writeRequest(row(kEeprom), "10", "07A", c).requests.size(), 1u);
-  EXPECT_EQ(writeRequest(row(kRam), "10", "07A", c).requests.size(), 1u);
+  EXPECT_EQ(writeRequest(row(kEeprom), "10", "07A", c)->size(), 1u);
+  EXPECT_EQ(writeRequest(row(kRam), "10", "07A", c)->size(), 1u);
 }
 
 TEST(MemoryRows, HalfTypedCellOrBlankBeforeAFilledOneIsRefused) {
@@ -146,8 +148,8 @@ TEST(MemoryRows, HalfTypedCellOrBlankBeforeAFilledOneIsRefused) {
       auto c = cellsFrom(0);
       c[size_t(k.col)] = k.text;
       const MemoryRequest r = writeRequest(row(i), "10", row(i).addressStart, c);
-      EXPECT_EQ(r.error, "Ош: ячейка " + std::to_string(k.col)) << i << " '" << k.text << "'";
-      EXPECT_TRUE(r.requests.empty());
+      EXPECT_EQ(r.refusal(), "Ош: ячейка " + std::to_string(k.col)) << i << " '" << k.text << "'";
+      EXPECT_FALSE(r);
     }
   }
 }
@@ -172,8 +174,9 @@ TEST(MemoryRows, TrailingBlankCellsAddNoByte) {
     auto cells = cellsFrom(0);
     for (int k = c.blankFrom; k < 16; ++k) cells[size_t(k)] = k % 2 ? "  " : "";
     const MemoryRequest r = writeRequest(row(c.row), c.count, c.address, cells);
-    EXPECT_TRUE(r.error.empty()) << r.error;
-    EXPECT_EQ(payloadsOf(r, writeCode(row(c.row).memory)), c.payloads) << c.row << " " << c.count << " " << c.blankFrom;
+    EXPECT_TRUE(r) << r.refusal();
+    EXPECT_EQ(payloadsOf(r, writeCode(row(c.row).memory)), c.payloads)
+        << c.row << " " << c.count << " " << c.blankFrom;
   }
 }
 
@@ -181,7 +184,7 @@ TEST(MemoryRows, CellsBeyondTheCountAreNotLookedAt) {
   auto c = cellsFrom(0);
   for (int k = 4; k < 16; ++k) c[size_t(k)] = "  ";
   const MemoryRequest r = writeRequest(row(kEeprom), "04", "000", c);
-  EXPECT_TRUE(r.error.empty());
+  EXPECT_TRUE(r);
   EXPECT_EQ(payloadsOf(r, 5), std::vector<std::string>{"000000010203"});
 }
 
