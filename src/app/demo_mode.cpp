@@ -17,7 +17,10 @@ DemoPeer::~DemoPeer() {
 
 bool DemoPeer::start() {
   if (!m_gateway->start(0)) return false;
-  QObject::connect(&m_clock, &QTimer::timeout, [this] { m_controller->advanceClock(1); });
+  QObject::connect(&m_clock, &QTimer::timeout, [this] {
+    m_controller->advanceClock(1);
+    m_activity.second(*m_controller);
+  });
   m_clock.start(1000);
   return true;
 }

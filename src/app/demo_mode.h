@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "sim/demo.h"
+
 namespace fc::sim {
 class Controller;
 class Gateway;
@@ -23,6 +25,7 @@ class DemoPeer {
   std::unique_ptr<sim::Controller> m_controller;
   std::unique_ptr<sim::Gateway> m_gateway;
   QTimer m_clock;  // the simulated controller's clock keeps time
+  sim::DemoActivity m_activity;
 };
 
 }  // namespace fc

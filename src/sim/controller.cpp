@@ -188,6 +188,11 @@ void Controller::releaseStatus() {
   m_forcedStatus.reset();
 }
 
+void Controller::setEventOnStatusRead(bool on) {
+  std::lock_guard lock(m_mutex);
+  m_eventOnStatusRead = on;
+}
+
 // ---- boot ----
 
 bool Controller::bootMode() const {
@@ -247,7 +252,9 @@ std::optional<std::vector<uint8_t>> Controller::dispatch(uint8_t cmd, const Byte
                                                          uint8_t requestChecksum) {
   const Bytes ack{requestChecksum};
   switch (cmd) {
-    case 1: return withChecksum({m_forcedStatus ? *m_forcedStatus : derivedStatusLocked()});
+    case 1:
+      if (m_eventOnStatusRead) logEventLocked(0x19, 0);  // a timer event
+      return withChecksum({m_forcedStatus ? *m_forcedStatus : derivedStatusLocked()});
     case 2: return memoryRead(Memory::Ram, p);
     case 4: return memoryRead(Memory::Eeprom, p);
     case 6: return memoryRead(Memory::Flash, p);

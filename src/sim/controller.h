@@ -82,6 +82,9 @@ class Controller {
   uint8_t status() const;
   void setStatus(uint8_t s);
   void releaseStatus();
+  // Every status read first records a new event (load for a poll that
+  // always finds something to fetch).
+  void setEventOnStatusRead(bool on);
 
   Device device(int index) const;
   void setDevice(int index, const Device& d);
@@ -171,6 +174,7 @@ class Controller {
   std::array<Device, kDeviceCount> m_devices{};
   uint8_t m_address = kDefaultAddress;
   std::optional<uint8_t> m_forcedStatus;
+  bool m_eventOnStatusRead = false;
   bool m_pendingExternal = false;
   bool m_pendingDevices = false;
   bool m_pendingGroups = false;

@@ -109,4 +109,60 @@ void seedDemo(Controller& c, std::time_t now) {
   for (const auto& e : kEvents) c.appendEvent(c.eventRecord(e.code, e.source, e.d0, e.d1));
 }
 
+namespace {
+
+// Who takes part: device 0 in the armed group 1, device 1 with its reader,
+// device 6 on the loop, the first external input.
+constexpr int kAlarmDevice = 0;
+constexpr int kAlarmGroup = 1;
+constexpr uint8_t kArmed = 0x80;
+constexpr uint8_t kGroupAlarm = 0x01;
+constexpr int kReaderDevice = 1;
+constexpr int kFaultDevice = 6;
+constexpr uint8_t kConditionFault = 1;
+constexpr uint8_t kConditionTriggered = 3;
+
+void setCondition(Controller& c, int index, uint8_t condition) {
+  Device d = c.device(index);
+  d.condition = condition;
+  c.setDevice(index, d);
+}
+
+void record(Controller& c, uint8_t code, uint8_t source, uint8_t d0 = 0, uint8_t d1 = 0) {
+  c.appendEvent(c.eventRecord(code, source, d0, d1));
+}
+
+}  // namespace
+
+void DemoActivity::second(Controller& c) {
+  if (m_every <= 0 || ++m_seconds % m_every != 0) return;
+  happen(c);
+}
+
+void DemoActivity::happen(Controller& c) {
+  switch (m_step++ % 4) {
+    case 0:  // a detector triggers in the armed group
+      setCondition(c, kAlarmDevice, kConditionTriggered);
+      c.setGroupState(kAlarmGroup, kArmed | kGroupAlarm);
+      record(c, 0x0F, kAlarmDevice);
+      break;
+    case 1:  // a key is held to the reader
+      c.presentKey(kReaderDevice, {0x00, 0x00, 0x00, 0x02});
+      record(c, 0x02, kReaderDevice, 0x00, 0x02);
+      break;
+    case 2:  // a device goes faulty and an input opens
+      setCondition(c, kFaultDevice, kConditionFault);
+      c.setExternalInputs(0x01);
+      record(c, 0x30, kFaultDevice);
+      break;
+    default:  // everything back to normal
+      setCondition(c, kAlarmDevice, 0);
+      setCondition(c, kFaultDevice, 0);
+      c.setGroupState(kAlarmGroup, kArmed);
+      c.setExternalInputs(0x00);
+      record(c, 0x12, kAlarmDevice);
+      break;
+  }
+}
+
 }  // namespace fc::sim

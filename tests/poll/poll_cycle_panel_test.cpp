@@ -6,6 +6,7 @@
 #include "devices/device_fixture.h"
 #include "window/line_log.h"
 #include "window/string_grid.h"
+#include "sim/demo.h"
 #include "sim/memory_map.h"
 
 namespace fc::test {
@@ -217,6 +218,23 @@ TEST_F(PollPanelTest, PollTickWithEveryBitReadsEveryAreaThenTheEvents) {
   ASSERT_EQ(events().size(), 1);
   EXPECT_TRUE(events()[0].startsWith(QString::fromUtf8("Тревога !!!"))) << events()[0].toStdString();
   EXPECT_TRUE(poll().timerEnabled());
+}
+
+TEST_F(PollPanelTest, TheDemoControllersHappeningsShowAsTheyCome) {
+  sim::seedDemo(*sim, 0);
+  pollOn();
+  tick();  // the seeded events
+  const int seeded = int(events().size());
+  ASSERT_GT(seeded, 0);
+  sim::DemoActivity activity(1);
+  activity.second(*sim);  // an alarm
+  sim->clearLog();
+  tick();
+  ASSERT_EQ(events().size(), seeded + 1);
+  EXPECT_TRUE(events().last().startsWith(QString::fromUtf8("Тревога !!!"))) << events().last().toStdString();
+  EXPECT_EQ(ctl<StringGrid>("sgStatData")->cell(0, 0).right(1), "D");
+  tick();  // read and marked: nothing new
+  EXPECT_EQ(events().size(), seeded + 1);
 }
 
 TEST_F(PollPanelTest, FailedExchangesNeverStopTheTimer) {

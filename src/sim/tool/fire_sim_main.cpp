@@ -26,6 +26,9 @@ const char* kUsage =
     "  --pty          open a pseudo terminal and print its device path\n"
     "  --echo         on the pty, echo every received byte (a bus that hears itself)\n"
     "  --address HEX  the controller's bus address (default 03)\n"
+    "  --status HEX   answer every status read with this word (each area asked for)\n"
+    "  --events SEC   now and then an alarm, a key, a fault: one every SEC seconds\n"
+    "  --event-per-poll  a new event before every status read\n"
     "  --help         this text\n";
 
 struct Options {
@@ -34,6 +37,9 @@ struct Options {
   bool pty = false;
   bool echo = false;
   long address = fc::sim::kDefaultAddress;
+  long status = -1;
+  long eventSeconds = 0;
+  bool eventPerPoll = false;
 };
 
 bool parseNumber(const char* s, int base, long max, long& out) {
@@ -61,6 +67,12 @@ int parse(int argc, char** argv, Options& o) {
       o.echo = true;
     } else if (a == "--address" && hasValue) {
       if (!parseNumber(argv[++i], 16, 255, o.address)) return 2;
+    } else if (a == "--status" && hasValue) {
+      if (!parseNumber(argv[++i], 16, 255, o.status)) return 2;
+    } else if (a == "--events" && hasValue) {
+      if (!parseNumber(argv[++i], 10, 3600, o.eventSeconds)) return 2;
+    } else if (a == "--event-per-poll") {
+      o.eventPerPoll = true;
     } else {
       return 2;
     }
@@ -92,6 +104,9 @@ int main(int argc, char** argv) {
   fc::sim::Controller controller;
   fc::sim::seedDemo(controller);
   controller.setBusAddress(uint8_t(opt.address));
+  if (opt.status >= 0) controller.setStatus(uint8_t(opt.status));
+  controller.setEventOnStatusRead(opt.eventPerPoll);
+  fc::sim::DemoActivity activity(int(opt.eventSeconds));
 
   fc::sim::Gateway gateway(controller);
   fc::sim::SerialFace serial(controller);
@@ -116,7 +131,10 @@ int main(int argc, char** argv) {
   while (true) {
     const int s = sigtimedwait(&sigs, nullptr, &tick);
     if (s == SIGINT || s == SIGTERM) break;
-    if (s < 0 && errno == EAGAIN) controller.advanceClock(1);
+    if (s < 0 && errno == EAGAIN) {
+      controller.advanceClock(1);
+      activity.second(controller);
+    }
   }
   gateway.stop();
   serial.stop();
