@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "script_words.h"
 #include "window/line_log.h"
 
 #include "script_input.h"
@@ -43,7 +44,7 @@ QString setControlText(const ScriptTarget& t, const QString& text) {
       return {};
     }
     const int i = cb->findText(text);
-    if (i < 0) return QString("%1 has no item \"%2\"").arg(t.name, text);
+    if (i < 0) return QString("%1 has no item \"%2\"").arg(t.name, quotedWord(text));
     cb->setCurrentIndex(i);
     return {};
   }

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "script_words.h"
 #include "window/colours.h"
 #include "window/line_log.h"
 #include "window/string_grid.h"
@@ -93,23 +94,23 @@ QString resolveTarget(QWidget& form, const QString& word, bool allowProp, Script
   out = ScriptTarget{};
   QStringList parts = word.split('.');
   if (parts.size() > 1 && propNames().contains(parts.last())) {
-    if (!allowProp) return QString("%1: a property cannot be used here").arg(word);
+    if (!allowProp) return QString("%1: a property cannot be used here").arg(quotedWord(word));
     out.prop = parts.takeLast();
   }
   const QString& base = parts.first();
-  if (base.isEmpty() || parts.size() > 2) return QString("unknown control %1").arg(word);
+  if (base.isEmpty() || parts.size() > 2) return QString("unknown control %1").arg(quotedWord(word));
   QObject* obj = nullptr;
   if (base == form.objectName()) obj = &form;
   else if (QWidget* w = form.findChild<QWidget*>(base)) obj = w;
   else obj = form.findChild<QObject*>(base);
-  if (!obj) return QString("unknown control %1").arg(base);
+  if (!obj) return QString("unknown control %1").arg(quotedWord(base));
   if (parts.size() == 2) {
     // A spin button's halves are its child buttons "up" and "down".
     const QString& half = parts[1];
     QObject* child = nullptr;
     if (half == "up" || half == "down")
       child = obj->findChild<QAbstractButton*>(half, Qt::FindDirectChildrenOnly);
-    if (!child) return QString("unknown control %1").arg(parts.join('.'));
+    if (!child) return QString("unknown control %1").arg(quotedWord(parts.join('.')));
     obj = child;
   }
   out.name = parts.join('.');

@@ -119,7 +119,7 @@ const ScriptRunner::Impl::Command* ScriptRunner::Impl::findCommand(const QString
 
 QString ScriptRunner::Impl::runLine(const QStringList& words) {
   const Command* c = findCommand(words.first());
-  if (!c) return QString("unknown command %1").arg(words.first());
+  if (!c) return QString("unknown command %1").arg(quotedWord(words.first()));
   const QStringList args = words.mid(1);
   // Optional arguments come in pairs (COL ROW).
   const bool countOk = args.size() >= c->minArgs && args.size() <= c->maxArgs &&
@@ -130,8 +130,8 @@ QString ScriptRunner::Impl::runLine(const QStringList& words) {
 
 QString ScriptRunner::Impl::cellArgs(const QString& col, const QString& row, QPoint& cell) {
   auto c = number(col), r = number(row);
-  if (!c) return QString("COL must be a number, not \"%1\"").arg(col);
-  if (!r) return QString("ROW must be a number, not \"%1\"").arg(row);
+  if (!c) return QString("COL must be a number, not \"%1\"").arg(quotedWord(col));
+  if (!r) return QString("ROW must be a number, not \"%1\"").arg(quotedWord(row));
   cell = QPoint(*c, *r);
   return {};
 }
@@ -196,7 +196,7 @@ QString ScriptRunner::Impl::cmdCell(const QStringList& a) {
 QString ScriptRunner::Impl::cmdKey(const QStringList& a) {
   const QKeySequence seq = QKeySequence::fromString(a[0], QKeySequence::PortableText);
   if (seq.count() != 1 || seq[0].key() == Qt::Key_unknown || seq[0].key() == 0)
-    return QString("unknown key %1").arg(a[0]);
+    return QString("unknown key %1").arg(quotedWord(a[0]));
   const Qt::Key key = seq[0].key();
   const Qt::KeyboardModifiers mods = seq[0].keyboardModifiers();
   // To the control with the focus, as a real key; to the window when none has it.
@@ -208,7 +208,7 @@ QString ScriptRunner::Impl::cmdKey(const QStringList& a) {
 
 QString ScriptRunner::Impl::cmdWait(const QStringList& a) {
   auto ms = number(a[0]);
-  if (!ms) return QString("MS must be a number, not \"%1\"").arg(a[0]);
+  if (!ms) return QString("MS must be a number, not \"%1\"").arg(quotedWord(a[0]));
   QEventLoop loop;
   QTimer::singleShot(*ms, &loop, &QEventLoop::quit);
   auto c = QObject::connect(form, &Form1::exitRequested, &loop, &QEventLoop::quit);
@@ -246,7 +246,7 @@ QString ScriptRunner::Impl::cmdExpect(const QStringList& a) {
   ShownLines lines;
   if (QString e = shown(a, true, lines); !e.isEmpty()) return e;
   if (lines.size() > 1)
-    return QString("%1 shows %2 lines; give COL ROW").arg(a[0]).arg(lines.size());
+    return QString("%1 shows %2 lines; give COL ROW").arg(quotedWord(a[0])).arg(lines.size());
   const QString got = lines.empty() ? QString() : lines.front().second;
   const QString& want = a.last();
   if (got != want) {
@@ -257,7 +257,7 @@ QString ScriptRunner::Impl::cmdExpect(const QStringList& a) {
 }
 
 QString ScriptRunner::Impl::cmdScreenshot(const QStringList& a) {
-  if (!form->grab().save(a[0], "PNG")) return QString("cannot write %1").arg(a[0]);
+  if (!form->grab().save(a[0], "PNG")) return QString("cannot write %1").arg(quotedWord(a[0]));
   return {};
 }
 

@@ -41,6 +41,13 @@ QString splitWords(const QString& line, QStringList& words) {
   }
 }
 
+QString quotedWord(const QString& word) {
+  if (word.size() <= kQuotedChars) return word;
+  int n = kQuotedChars;
+  if (word[n - 1].isHighSurrogate()) --n;  // never half a character
+  return word.left(n) + QChar(0x2026);
+}
+
 bool isSkippedLine(const QString& line) {
   for (QChar c : line) {
     if (isBlank(c)) continue;

@@ -48,8 +48,10 @@ EventReadPlan planEventRead(const EventPointers& p, int32_t memoryTop) {
   }
   // A chunk address beyond 24 bits cannot be asked for, and a table that
   // leaves no whole record below the top would make the loop stand still.
+  // Without a wrap an End beyond the top is no backlog: the writer never goes there.
   const bool flashFits = memoryTop > 0 && memoryTop <= kFlashAddressLimit;
-  if (plan.count < 0 || !flashFits || !fitsOneRecord(p.tabl, memoryTop) ||
+  const bool endFits = p.wrapped || p.end <= memoryTop;
+  if (plan.count < 0 || !flashFits || !endFits || !fitsOneRecord(p.tabl, memoryTop) ||
       (plan.count > 0 && !fitsOneRecord(plan.start, memoryTop))) {
     plan.consistent = false;
     plan.count = 0;

@@ -218,7 +218,10 @@ std::optional<std::vector<uint8_t>> Controller::handle(const std::vector<uint8_t
 
 ReplyPlan Controller::respond(const std::vector<uint8_t>& request) {
   std::lock_guard lock(m_mutex);
-  m_log.push_back(request);
+  if (m_logLimit > 0) {
+    if (m_log.size() >= m_logLimit) m_log.pop_front();
+    m_log.push_back(request);
+  }
   ReplyPlan plan;
   if (request.size() < 4 || request.size() != size_t(request[1]) + 2) return plan;
   if (xorOf(request, request.size() - 1) != request.back()) return plan;
@@ -314,12 +317,18 @@ bool Controller::memoryWrite(Memory m, const Bytes& p) {
 
 std::vector<std::vector<uint8_t>> Controller::requests() const {
   std::lock_guard lock(m_mutex);
-  return m_log;
+  return {m_log.begin(), m_log.end()};
 }
 
 void Controller::clearLog() {
   std::lock_guard lock(m_mutex);
   m_log.clear();
+}
+
+void Controller::setRequestLogLimit(size_t frames) {
+  std::lock_guard lock(m_mutex);
+  m_logLimit = frames;
+  while (m_log.size() > m_logLimit) m_log.pop_front();
 }
 
 void Controller::setFaults(const Faults& f) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -21,6 +22,7 @@ constexpr uint16_t kDefaultBootGuard = 0x55AA;  // sent low byte first
 // Every data byte of a reply from a device position that does not answer on
 // the loop. In a passport reply it reads as "no device" (bit 7).
 constexpr uint8_t kNoAnswer = 0x80;
+constexpr size_t kRequestLogLimit = 4096;  // frames kept by default
 
 struct Faults {
   bool noReply = false;
@@ -129,9 +131,11 @@ class Controller {
   std::optional<std::vector<uint8_t>> handle(const std::vector<uint8_t>& request);
   ReplyPlan respond(const std::vector<uint8_t>& request);
 
-  // Every frame given to the controller, answered or not.
+  // The latest frames given to the controller, answered or not, oldest
+  // first: at most the log limit, so a peer that runs for days stays small.
   std::vector<std::vector<uint8_t>> requests() const;
   void clearLog();
+  void setRequestLogLimit(size_t frames);
 
   void setFaults(const Faults& f);
   void clearFaults();
@@ -182,7 +186,8 @@ class Controller {
   uint16_t m_bootGuard = kDefaultBootGuard;
   Faults m_faults;
   bool m_faultsOn = false;
-  std::vector<Bytes> m_log;
+  std::deque<Bytes> m_log;
+  size_t m_logLimit = kRequestLogLimit;
 };
 
 }  // namespace fc::sim

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/script_runner.h"
+#include "app/script_words.h"
 #include "window/colours.h"
 #include "window/form/form.h"
 #include "window/key_filter.h"
@@ -177,6 +178,36 @@ TEST_F(ScriptRunnerTest, ScriptErrorsOfGridsAndMemos) {
     EXPECT_TRUE(err[0].endsWith(QString::fromUtf8(c.error))) << err[0].toStdString();
   }
   EXPECT_TRUE(edited.isEmpty());
+}
+
+TEST_F(ScriptRunnerTest, ErrorsQuoteAtMostTheStartOfAHugeWord) {
+  const QString huge = QString(200000, QChar(0x0427)) + "TAIL";  // "ЧЧЧ...TAIL"
+  const QString lines[] = {
+      huge,                          // the command
+      "click " + huge,               // the control
+      "click " + huge + ".up",
+      "click edTest." + huge,
+      "set " + huge + ".color x",    // a property where none may be
+      "cell sgTest " + huge + " 1 12",
+      "cell sgTest 0 " + huge + " 12",
+      "key " + huge,
+      "wait " + huge,
+      "screenshot " + dir.filePath("no-such-folder/") + huge,
+      "\"" + huge,                   // unterminated quote
+  };
+  for (const QString& line : lines) {
+    err.clear();
+    EXPECT_EQ(run(line + "\n"), 2) << line.left(40).toStdString();
+    ASSERT_EQ(err.size(), 1);
+    EXPECT_FALSE(err[0].contains("TAIL"));
+    EXPECT_LT(err[0].size(), dir.path().size() + 200) << err[0].left(200).toStdString();
+  }
+  EXPECT_EQ(quotedWord(huge).size(), kQuotedChars + 1);
+  EXPECT_EQ(quotedWord(huge).right(1), QString(QChar(0x2026)));
+  EXPECT_EQ(quotedWord("sgTest"), "sgTest");
+  // A character beyond the 16-bit range is not cut in half.
+  const QString wide = QString(kQuotedChars - 1, 'x') + QString::fromUcs4(U"\U0001F525") + "y";
+  EXPECT_EQ(quotedWord(wide), QString(kQuotedChars - 1, 'x') + QChar(0x2026));
 }
 
 TEST_F(ScriptRunnerTest, CellEditsAsTheInPlaceEditorWould) {

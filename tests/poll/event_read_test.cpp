@@ -47,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"negative count", {0x1000, 0x3FFF0, 0x100, false}, kTwoChips, false, 0, 0},
         PlanCase{"no whole record at the start", {0x20, 0x3FFFC, 0x40, false}, kTwoChips, false, 0, 0},
         PlanCase{"start above the flash", {0x20, 0x30000, 0x30100, false}, kOneChip, false, 0, 0},
+        PlanCase{"End above the flash, no wrap", {0x20, 0x100, 0x30000, false}, kOneChip, false, 0, 0},
+        PlanCase{"End one byte above the top", {0x20, 0x100, kOneChip + 1, false}, kOneChip, false, 0, 0},
+        PlanCase{"End at the top", {0x20, kOneChip - 0x10, kOneChip, false}, kOneChip, true, 2,
+                 kOneChip - 0x10},
         PlanCase{"Tabl at the top", {0x20000, 0x20000, 0x20000, true}, kOneChip, false, 0, 0},
         PlanCase{"Tabl above the top", {0x30000, 0x100, 0x100, false}, kOneChip, false, 0, 0},
         PlanCase{"Tabl leaves no whole record", {0x1FFFC, 0x100, 0x100, false}, kOneChip, false, 0, 0},
@@ -293,6 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadPointerCase{"negative count", 2, 0x1000, 0x3FFF0, 0x100, false},
                       BadPointerCase{"no whole record below the top", 2, 0x20, 0x3FFFC, 0x40, false},
                       BadPointerCase{"Beg above the flash", 1, 0x20, 0x30000, 0x30100, false},
+                      BadPointerCase{"End above the flash", 1, 0x20, 0x100, 0x30000, false},
                       BadPointerCase{"Tabl at the top", 1, 0x20000, 0x100, 0x100, true},
                       BadPointerCase{"no chips", 0, 0x20, 0x20, 0x40, false}));
 

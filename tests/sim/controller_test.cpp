@@ -101,6 +101,24 @@ TEST(SimController, SilentForOtherCodesAddressesAndBrokenFrames) {
   EXPECT_TRUE(c.requests().empty());
 }
 
+TEST(Controller, RequestLogKeepsTheLatestFramesOnly) {
+  Controller c;
+  for (uint8_t i = 0; i < 10; ++i) c.handle(frame(0x03, 2, {1, i, 0}));
+  EXPECT_EQ(c.requests().size(), 10u);
+  c.setRequestLogLimit(3);
+  ASSERT_EQ(c.requests().size(), 3u);
+  EXPECT_EQ(c.requests().front(), frame(0x03, 2, {1, 7, 0})) << "the oldest go first";
+  c.handle(frame(0x03, 1));
+  ASSERT_EQ(c.requests().size(), 3u);
+  EXPECT_EQ(c.requests().front(), frame(0x03, 2, {1, 8, 0}));
+  EXPECT_EQ(c.requests().back(), frame(0x03, 1));
+
+  // Left running, the default limit holds.
+  Controller d;
+  for (size_t i = 0; i < fc::sim::kRequestLogLimit + 100; ++i) d.handle(frame(0x03, 1));
+  EXPECT_EQ(d.requests().size(), fc::sim::kRequestLogLimit);
+}
+
 struct MemCase {
   Memory mem;
   uint8_t readCode, writeCode;
