@@ -210,9 +210,10 @@ TEST_F(PollPanelTest, PollTickWithEveryBitReadsEveryAreaThenTheEvents) {
   pollOn();
   sim->clearLog();
   tick();
-  // Status, clock, external state, then the event read: flash size,
-  // pointers, one chunk, marked read.
-  EXPECT_EQ(codes(), (std::vector<uint8_t>{1, 8, 2, 4, 8, 6, 9}));
+  // Status, clock, external state, the device table (types, states, groups,
+  // line status), the group table (types, states, delays), then the event
+  // read: flash size, pointers, one chunk, marked read.
+  EXPECT_EQ(codes(), (std::vector<uint8_t>{1, 8, 2, 2, 2, 2, 2, 2, 2, 4, 4, 8, 6, 9}));
   EXPECT_EQ(requests()[2].payload, (std::vector<uint8_t>{0x02, 0x79, 0x00}));
   EXPECT_FALSE(edit("edSext")->text().isEmpty());
   ASSERT_EQ(events().size(), 1);

@@ -16,6 +16,9 @@
 #include "poll/poll_cycle_panel.h"
 #include "devices/params_panel.h"
 #include "keys/key_list_panel.h"
+#include "devices/device_search_panel.h"
+#include "tables/device_table_panel.h"
+#include "tables/group_table_panel.h"
 #include "extinguishing/extinguishing_panel.h"
 #include "window/link_panel.h"
 #include "window/main_panel.h"
@@ -65,19 +68,23 @@ Form1::Form1(FormOptions options)
   m_devicePanel = new DevicePanel(*m_ctx);
   m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
   m_keyListPanel = new KeyListPanel(*m_ctx);
-  // Until the group table is on the form there is no group to act on: an
-  // empty text stops each command with the conversion message.
+  auto displayMode = [this] { return m_mainPanel->displayMode(); };
+  m_deviceTablePanel = new DeviceTablePanel(
+      *m_ctx,
+      {m_outputsPanel->edNaD1(), m_outputsPanel->edNaS1(), m_outputsPanel->edNaD2(), m_outputsPanel->edNaS2()},
+      displayMode);
+  m_groupTablePanel = new GroupTablePanel(*m_ctx, displayMode, [this] { return m_keyListPanel->keySuffix(); });
+  m_deviceSearchPanel =
+      new DeviceSearchPanel(*m_ctx, *m_devicePanel, *m_deviceTablePanel, *m_groupTablePanel, *m_pollPanel);
   m_extinguishingPanel = new ExtinguishingPanel(
-      *m_ctx, [] { return std::string(); }, [this] { return m_keyListPanel->keySuffix(); });
+      *m_ctx, [this] { return m_groupTablePanel->edNgrText().toStdString(); },
+      [this] { return m_keyListPanel->keySuffix(); });
   connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
   wirePoll();
-  // Only hex cells can be written back. The table areas take over their own
-  // write buttons as they come; until then the form turns them off here.
-  connect(m_mainPanel, &MainPanel::displayModeChanged, this, [this](DisplayMode mode) {
-    if (mode != DisplayMode::Text) return;
-    for (const char* name : {"btWstsAD0", "btWstsAD20", "btWstsGr"})
-      if (auto* b = findChild<QAbstractButton*>(name)) b->setEnabled(false);
-  });
+  connect(m_mainPanel, &MainPanel::displayModeChanged, m_deviceTablePanel,
+          &DeviceTablePanel::displayModeChanged);
+  connect(m_mainPanel, &MainPanel::displayModeChanged, m_groupTablePanel,
+          &GroupTablePanel::displayModeChanged);
 
   FormCreate();
   // Key preview: the window sees every key-up before the focused control.
@@ -105,7 +112,8 @@ void Form1::wirePoll() {
   a.poll.statusDecode = [this] { m_statusPanel->StatusDecode(); };
   a.poll.readClock = [this] { m_statusPanel->sbDateClick(); };
   a.poll.externalState = [this] { m_outputsPanel->sbSerrClick(); };
-  // The device and group state reads join here when their tables are on the form.
+  a.poll.deviceStates = [this] { m_deviceTablePanel->sbSostADClick(); };
+  a.poll.groupStates = [this] { m_groupTablePanel->sbSostGrClick(); };
   a.poll.eventRead = [this] { m_eventLogPanel->EventRead(); };
   a.clearEvents = [this] { m_eventLogPanel->mmSob()->clearLines(); };
   m_pollPanel->setAreas(std::move(a));
@@ -117,8 +125,6 @@ void Form1::FormCreate() {
     g->setColWidth(1, 67);
     g->setCell(1, 0, QString::fromUtf8("тр0 - g a k s"));
   }
-  if (auto* g = findChild<StringGrid*>("sgAD0"))
-    for (int c = 0; c < 32; ++c) g->setCell(c, 0, QString::number(c));
   if (auto* g = findChild<StringGrid*>("sgRe"))
     for (int c = 0; c < 96; ++c) g->setCell(c, 0, QString::number(c + 1));
   if (auto* l = findChild<QLabel*>("lbCmdCyc")) l->hide();

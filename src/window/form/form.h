@@ -23,6 +23,9 @@ class DevicePanel;
 class ParamsPanel;
 class PollCyclePanel;
 class KeyListPanel;
+class DeviceTablePanel;
+class GroupTablePanel;
+class DeviceSearchPanel;
 class ExtinguishingPanel;
 
 struct FormOptions {
@@ -52,6 +55,9 @@ class Form1 : public QWidget {
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
   PollCyclePanel& pollPanel() { return *m_pollPanel; }
   KeyListPanel& keyListPanel() { return *m_keyListPanel; }
+  DeviceTablePanel& deviceTablePanel() { return *m_deviceTablePanel; }
+  GroupTablePanel& groupTablePanel() { return *m_groupTablePanel; }
+  DeviceSearchPanel& deviceSearchPanel() { return *m_deviceSearchPanel; }
   ExtinguishingPanel& extinguishingPanel() { return *m_extinguishingPanel; }
 
   void sbExitClick();
@@ -84,6 +90,9 @@ class Form1 : public QWidget {
   ParamsPanel* m_paramsPanel = nullptr;
   PollCyclePanel* m_pollPanel = nullptr;
   KeyListPanel* m_keyListPanel = nullptr;
+  DeviceTablePanel* m_deviceTablePanel = nullptr;
+  GroupTablePanel* m_groupTablePanel = nullptr;
+  DeviceSearchPanel* m_deviceSearchPanel = nullptr;
   ExtinguishingPanel* m_extinguishingPanel = nullptr;
 };
 

@@ -1,0 +1,114 @@
+#include "device_table.h"
+
+#include <cctype>
+
+#include "link/hex.h"
+#include "link/memory_map.h"
+
+namespace fc {
+
+namespace {
+
+struct TypeText {
+  uint8_t code;
+  const char* text;
+};
+
+// Latin letters for the loop's own device kinds, Cyrillic for the
+// configured roles; "Б2", "П2", "К2" end in the digit 2.
+constexpr TypeText kTypeTexts[] = {
+    {0, "-"},   {1, "Fi"},  {2, "Tm"},  {3, "tC"},  {7, "Hm"},  {8, "Ap"},  {9, "Df"},
+    {10, "Dm"}, {13, "Fd"}, {32, "Ох"}, {33, "Пж"}, {34, "Ди"}, {35, "Ру"}, {36, "Дв"},
+    {37, "ГУ"}, {38, "ГН"}, {39, "А-"}, {40, "Ба"}, {41, "Б2"}, {42, "Пп"}, {43, "П2"},
+    {44, "Кп"}, {45, "К2"}, {46, "Ma"}, {47, "Сд"},
+};
+
+// Condition texts 0 to 4 for one kind of device; null past the end.
+std::string condition(uint8_t state, const char* const (&texts)[5]) {
+  const int n = state & 0x0F;
+  if (n < 5 && texts[n]) return texts[n];
+  return ByteToHex(state);
+}
+
+constexpr const char* kAnalog[5] = {"---", "up", "dw", "Ma", "Mi"};
+constexpr const char* kDust[5] = {"---", "5%", "7%", "Тр", "Er"};
+constexpr const char* kGeneral[5] = {"---", "Ош", "Кш", "Тр", nullptr};
+
+}  // namespace
+
+std::string deviceTypeText(uint8_t type) {
+  for (const auto& t : kTypeTexts)
+    if (t.code == type) return t.text;
+  return ByteToHex(type);
+}
+
+std::string typeCell(uint8_t type, DisplayMode mode) {
+  return mode == DisplayMode::Hex ? ByteToHex(type) : deviceTypeText(type); }
+
+std::string stateCell(const std::string& t, uint8_t s, DisplayMode mode) {
+  if (mode == DisplayMode::Hex) return ByteToHex(s);
+  // The first rule that applies wins.
+  if (t == "-") return "-";
+  if (s & 0x30) return "но";
+  if (t == "tC" || t == "Hm") return condition(s, kAnalog);
+  if (t == "Ap") return s == 0 ? "---" : ByteToHex(s);
+  if (t == "Fd") return condition(s, kDust);
+  return condition(s, kGeneral);
+}
+
+std::string groupCell(const std::string& stateCellText, uint8_t group) {
+  return stateCellText == "-" ? "-" : ByteToHex(group);
+}
+
+DeviceRows deviceTypeRows(const uint8_t* types, DisplayMode mode) {
+  DeviceRows rows;
+  for (int k = 0; k < kDeviceEntries; ++k) rows.types.push_back(typeCell(types[k], mode));
+  return rows;
+}
+
+void addDeviceStates(DeviceRows& rows, const uint8_t* states, DisplayMode mode) {
+  rows.states.clear();
+  for (int k = 0; k < kDeviceEntries; ++k)
+    rows.states.push_back(stateCell(rows.types[size_t(k)], states[k], mode));
+}
+
+void addDeviceGroups(DeviceRows& rows, const uint8_t* groups) {
+  rows.groups.clear();
+  for (int k = 0; k < kDeviceEntries; ++k)
+    rows.groups.push_back(groupCell(rows.states[size_t(k)], groups[k]));
+}
+
+namespace {
+
+// The transaction turns letters to upper case, so either case is a digit.
+bool isHexDigit(char c) { return hexDigitValue(char(std::toupper(uint8_t(c)))) >= 0; }
+bool isHexPair(const std::string& s) { return s.size() == 2 && isHexDigit(s[0]) && isHexDigit(s[1]); }
+
+}  // namespace
+
+TableWrite tableWrite(const std::vector<CellBlock>& blocks) {
+  TableWrite w;
+  for (const auto& b : blocks) {
+    for (size_t k = 0; k < b.cells.size(); ++k) {
+      if (!isHexPair(b.cells[k])) {
+        w.error = "Ош: ячейка " + std::to_string(k);
+        return w;
+      }
+    }
+  }
+  for (const auto& b : blocks) {
+    std::string data;
+    for (const auto& c : b.cells) data += c;
+    w.requests.push_back(eepromWrite(b.address, data));
+  }
+  return w;
+}
+
+TableWrite bankWrite(int bank, const std::vector<std::string>& typeCells,
+                     const std::vector<std::string>& groupCells) {
+  const uint16_t offset = uint16_t(bank * kBankSize);
+  return tableWrite({{uint16_t(map::eeTipAd + offset), typeCells},
+                     {uint16_t(map::eeNgrAd + offset), groupCells}});
+}
+
+}  // namespace fc

@@ -1,0 +1,32 @@
+#pragma once
+// The group table (state, type and delay of 32 groups), the group number
+// the group commands act on, and the arm and disarm payloads.
+#include <cstdint>
+#include <string>
+
+#include "display_mode.h"
+
+namespace fc {
+
+constexpr int kGroupEntries = 32;
+// The condition code of a group state byte; bits 4 to 7 are flags.
+constexpr uint8_t kConditionMask = 0x0F;
+
+// The grid's two-letter type text; other codes as two hex digits.
+std::string groupTypeText(uint8_t type);
+
+// One column of the group grid in text or hex mode. The state and delay
+// cells follow the text standing in the type cell.
+std::string groupTypeCell(uint8_t type, DisplayMode mode);
+std::string groupStateCell(const std::string& typeCellText, uint8_t state, DisplayMode mode);
+std::string groupDelayCell(const std::string& typeCellText, uint8_t delay);
+
+// The group number runs 0..31, 64 and round again; 32 is never shown.
+int groupNumberUp(int n);
+int groupNumberDown(int n);
+
+// Arm (24) or disarm (25): the group byte, then the key number as typed
+// when the key toggle asks for it (empty otherwise).
+std::string groupCommandPayload(int groupNumber, const std::string& keySuffix);
+
+}  // namespace fc

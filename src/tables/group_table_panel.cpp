@@ -1,0 +1,146 @@
+#include "group_table_panel.h"
+
+#include <QPushButton>
+
+#include "device_table.h"
+#include "device_table_panel.h"
+#include "group_table.h"
+#include "link/memory_map.h"
+#include "window/colour_rules.h"
+#include "window/decimal.h"
+#include "window/make.h"
+
+namespace fc {
+
+namespace {
+
+// Under the two device grids, in their columns.
+constexpr int kLabelX = kTableLabelX;
+constexpr int kLabelW = kTableLabelW;
+constexpr int kGridX = kTableGridX;
+constexpr int kGridY = 423;
+constexpr int kRowH = kTableRowH;
+constexpr int kWriteX = kTableWriteX;
+constexpr int kCountY = 222;
+constexpr int kNumberX = 104;
+
+enum Row { StateRow, TypeRow, DelayRow };
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+GroupTablePanel::GroupTablePanel(PanelContext& ctx, std::function<DisplayMode()> displayMode,
+                                 std::function<std::string()> keySuffix)
+    : QObject(ctx.form), m_ctx(ctx), m_displayMode(std::move(displayMode)), m_keySuffix(std::move(keySuffix)) {
+  QWidget* f = ctx.form;
+  const ConsoleState& st = ctx.state;
+  m_sgGr = makeTableGrid(f, "sgGr", kGridX, kGridY, 3, 0, [&st](int c, int r) {
+    return groupCellColour(st.groupStates[size_t(c)], st.groupTypes[size_t(c)], r);
+  });
+  auto* sbSostGr = makeSpeedButton(
+      f, "sbSostGr", "Сост.Гр.",
+      "1-Трев,2-Пож,3-Вним,4-Пуск,5-Потл,6-ГотПП,7-ППо,8-ППр,9-ПуНеПр,10-Ппрош,10-НеиспБа,20-НеиспБ2,40-Апт,80-ГрВкл",
+      kLabelX, kGridY + 1, kLabelW, kRowH);
+  auto* types = makeControl<StaticText>(f, "StaticText3", kLabelX, kGridY + 1 + kRowH, kLabelW, kRowH);
+  types->setText(QString::fromUtf8("Тип Гр"));
+  types->setToolTip(QString::fromUtf8("1-Скр,2-Охр,3-ОхП,4-Пож, 5-Авто,6-ПТгаз,7-ПТпор,8-ПТвода,9-СкдШк"));
+  auto* delays = makeControl<StaticText>(f, "stTwaitGrp", kLabelX, kGridY + 1 + 2 * kRowH, kLabelW, kRowH);
+  delays->setText(QString::fromUtf8("Тзад."));
+  m_btWstsGr = makeButton(f, "btWstsGr", "w", "", kWriteX, kGridY + 1, 18, 18);
+  m_btWstsGr->setEnabled(false);
+
+  auto* sbKolGr = makeSpeedButton(f, "sbKolGr", "Кол.Гр.", "", 8, kCountY, 42, 19);
+  m_edKolGr = makeEdit(f, "edKolGr", "", 50, kCountY, 32, 19);
+  m_edKolGr->setMaxLength(5);
+  auto* btWkolGr = makeButton(f, "btWkolGr", "w", "", 82, kCountY, 18, 19);
+
+  auto* pnNgrp = makeControl<QLabel>(f, "pnNgrp", kNumberX, kCountY, 26, 19);
+  pnNgrp->setText(QString::fromUtf8("Грп."));
+  pnNgrp->setAlignment(Qt::AlignCenter);
+  pnNgrp->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  m_edNgr = makeEdit(f, "edNgr", "1", kNumberX + 26, kCountY, 22, 19);
+  m_edNgr->setReadOnly(true);
+  auto* snNgrp = makeControl<SpinButton>(f, "snNgrp", kNumberX + 48, kCountY, 13, 19);
+  auto* sbSetGr = makeSpeedButton(f, "sbSetGr", "Пост", "Вкл Группы", kNumberX, kCountY + 22, 30, 19);
+  auto* sbClrGr = makeSpeedButton(f, "sbClrGr", "Снят", "Выкл Группы", kNumberX + 30, kCountY + 22, 30, 19);
+
+  connect(sbSostGr, &QToolButton::clicked, this, [this] { sbSostGrClick(); });
+  connect(m_btWstsGr, &QPushButton::clicked, this, [this] { btWstsGrClick(); });
+  connect(sbKolGr, &QToolButton::clicked, this, [this] { sbKolGrClick(); });
+  connect(btWkolGr, &QPushButton::clicked, this, [this] { btWkolGrClick(); });
+  connect(snNgrp, &SpinButton::upClicked, this, [this] { snNgrpUpClick(); });
+  connect(snNgrp, &SpinButton::downClicked, this, [this] { snNgrpDownClick(); });
+  connect(sbSetGr, &QToolButton::clicked, this, [this] { sbSetGrClick(); });
+  connect(sbClrGr, &QToolButton::clicked, this, [this] { sbClrGrClick(); });
+}
+
+void GroupTablePanel::sbSostGrClick() {
+  const DisplayMode mode = m_displayMode();
+  ConsoleState& st = m_ctx.state;
+  const uint8_t* reply = st.replyBuffer.data();
+
+  if (!m_ctx.exchange(ramRead(map::ramTipGr, kGroupEntries))) return;
+  std::copy(reply, reply + kGroupEntries, st.groupTypes.begin());
+  for (int g = 0; g < kGroupEntries; ++g) m_sgGr->setCell(g, TypeRow, q(groupTypeCell(reply[g], mode)));
+
+  if (!m_ctx.exchange(ramRead(map::ramStsGr, kGroupEntries))) return;
+  std::copy(reply, reply + kGroupEntries, st.groupStates.begin());
+  for (int g = 0; g < kGroupEntries; ++g) {
+    const std::string type = m_sgGr->cell(g, TypeRow).toStdString();
+    m_sgGr->setCell(g, StateRow, q(groupStateCell(type, reply[g], mode)));
+  }
+  m_sgGr->viewport()->update();
+  if (mode == DisplayMode::Hex) m_btWstsGr->setEnabled(true);
+
+  if (!m_ctx.exchange(eepromRead(map::eeTdeGr, kGroupEntries))) return;
+  for (int g = 0; g < kGroupEntries; ++g) {
+    const std::string type = m_sgGr->cell(g, TypeRow).toStdString();
+    m_sgGr->setCell(g, DelayRow, q(groupDelayCell(type, reply[g])));
+  }
+}
+
+void GroupTablePanel::btWstsGrClick() {
+  if (m_displayMode() != DisplayMode::Hex) return;
+  auto row = [this](int r) {
+    std::vector<std::string> out;
+    for (const QString& c : m_sgGr->rowTexts(r)) out.push_back(c.toStdString());
+    return out;
+  };
+  const TableWrite w = tableWrite({{map::eeStsGr, row(StateRow)},
+                                   {map::eeTipGr, row(TypeRow)},
+                                   {map::eeTdeGr, row(DelayRow)}});
+  if (!w.error.empty()) {
+    m_ctx.link.setStatus(w.error);
+    return;
+  }
+  // Each block is sent whatever became of the one before; the last status stands.
+  for (const Request& r : w.requests) (void)m_ctx.exchange(r);
+}
+
+void GroupTablePanel::sbKolGrClick() { readCount(m_ctx, map::eeGroupCount, m_edKolGr); }
+void GroupTablePanel::btWkolGrClick() { writeCount(m_ctx, map::eeGroupCount, m_edKolGr); }
+
+void GroupTablePanel::stepGroupNumber(int (*step)(int)) {
+  const auto n = readDecimal(m_edNgr->text(), m_ctx.ui, m_ctx.form);
+  if (!n) return;
+  m_edNgr->setText(QString::number(step(*n)));
+}
+
+void GroupTablePanel::snNgrpUpClick() { stepGroupNumber(groupNumberUp); }
+void GroupTablePanel::snNgrpDownClick() { stepGroupNumber(groupNumberDown); }
+
+void GroupTablePanel::groupCommand(uint8_t code) {
+  const auto n = readDecimal(m_edNgr->text(), m_ctx.ui, m_ctx.form);
+  if (!n) return;
+  const std::string key = m_keySuffix ? m_keySuffix() : std::string();
+  (void)m_ctx.exchange(Request{code, groupCommandPayload(*n, key)});
+}
+
+void GroupTablePanel::displayModeChanged(DisplayMode mode) {
+  if (mode == DisplayMode::Text) disableWrite();
+}
+
+void GroupTablePanel::disableWrite() { m_btWstsGr->setEnabled(false); }
+
+}  // namespace fc
