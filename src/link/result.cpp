@@ -12,7 +12,8 @@ std::string_view resultText(ResultCode code, bool tcp) {
     case ResultCode::BadSpeed: return "Неверная скорость";
     case ResultCode::NoConnection: return "Нет соединения";
     case ResultCode::NoReplyTcp: return "Нет ответа tcp";
-    case ResultCode::LinkClosed: return "";
+    case ResultCode::LinkClosed:
+    case ResultCode::Refused: return "";
     case ResultCode::PortOpened: return "Порт открыт";
     case ResultCode::PortBusy: return "Порт занят";
     case ResultCode::BadPort: return "Неверный порт";

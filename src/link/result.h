@@ -18,6 +18,7 @@ enum class ResultCode {
   NoConnection,   // no gateway connection
   NoReplyTcp,     // the gateway fell silent before the whole reply
   LinkClosed,     // TCP link not open: nothing sent, the status stays as it was
+  Refused,        // not sent: a builder refused it (its own text) or the display mode forbids it
   // Link control.
   PortOpened,
   PortBusy,
@@ -30,7 +31,7 @@ enum class ResultCode {
 // for Ok over TCP.
 std::string_view resultText(ResultCode code, bool tcp = false);
 // Whether the code writes the status edit at all.
-inline bool writesStatus(ResultCode code) { return code != ResultCode::LinkClosed; }
+inline bool writesStatus(ResultCode code) { return code != ResultCode::LinkClosed && code != ResultCode::Refused; }
 
 // The code of one exchange. Tests as true when it is Ok, so a handler can
 // still write `if (!tx.run()) return;`.

@@ -113,3 +113,28 @@ TEST_F(ExtinguishingTest, FailedReadLeavesTheEditAlone) {
 
 }  // namespace
 }  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+using ExtinguishingOnForm = FormFixture;
+
+TEST_F(ExtinguishingOnForm, GroupFromEdNgrAndKeyFromTheToggle) {
+  connectTcp();
+  sim->clearLog();
+  edit("edNgr")->setText("3");
+  edit("edNtm")->setText("12 34 56 78");
+  click("sbApt");
+  click("sbAddNtm");
+  click("sbApt");
+  click("sbHpt");
+  click("sbGoApt");
+  click("sbOnPP");
+  std::vector<Bytes> sent;
+  for (const auto& f : sim->requests()) sent.emplace_back(f.begin() + 2, f.end() - 1);
+  EXPECT_EQ(sent, (std::vector<Bytes>{{28, 3}, {28, 3, 0x12, 0x34, 0x56, 0x78}, {29, 3, 0x12, 0x34, 0x56, 0x78},
+                                      {27, 3}, {31, 3}}));
+}
+
+}  // namespace
+}  // namespace fc::test

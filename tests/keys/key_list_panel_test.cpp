@@ -132,6 +132,20 @@ TEST_F(KeyListTest, FileOf40KeysGoesOutInPageChunks) {
   EXPECT_EQ(status(), QString::fromUtf8(" Ключи зап"));
 }
 
+TEST_F(KeyListTest, ClicksDuringAFileWriteDoNotStartAnother) {
+  QByteArray text;
+  for (int i = 0; i < 40; ++i) text += "1122334455\n";
+  ui.nextFile = writeFile(text);
+  QTimer::singleShot(0, form.get(), [this] {
+    click("sbWtm");
+    click("sbViewTm");
+    click("sbClrTm");
+  });
+  click("sbWtm");
+  EXPECT_EQ(sent().size(), 5u);  // chip count, two chunks, end pointer, event pointers
+  EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0xE8u);
+}
+
 TEST_F(KeyListTest, FileOf3KeysPutsTheEventsOnTheNextSlot) {
   ui.nextFile = writeFile("12345678C5\nabcdef0101\n00000000E1");
   click("sbWtm");

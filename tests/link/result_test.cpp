@@ -34,6 +34,7 @@ TEST(ResultText, EveryCodeHasTheTextTheConsoleShows) {
   }
   // A closed TCP link sends nothing and leaves the status as it was.
   EXPECT_FALSE(writesStatus(ResultCode::LinkClosed));
+  EXPECT_FALSE(writesStatus(ResultCode::Refused));
 }
 
 TEST(ResultText, OnlyOkTestsTrue) {

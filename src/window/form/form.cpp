@@ -15,6 +15,8 @@
 #include "poll/event_log_panel.h"
 #include "poll/poll_cycle_panel.h"
 #include "devices/params_panel.h"
+#include "tables/reaction_table_panel.h"
+#include "tables/timer_table_panel.h"
 #include "keys/key_list_panel.h"
 #include "devices/device_search_panel.h"
 #include "tables/device_table_panel.h"
@@ -67,6 +69,8 @@ Form1::Form1(FormOptions options)
   m_eventLogPanel = new EventLogPanel(*m_ctx, *m_pollPanel);
   m_devicePanel = new DevicePanel(*m_ctx);
   m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
+  m_timerTablePanel = new TimerTablePanel(*m_ctx);
+  m_reactionTablePanel = new ReactionTablePanel(*m_ctx);
   m_keyListPanel = new KeyListPanel(*m_ctx);
   auto displayMode = [this] { return m_mainPanel->displayMode(); };
   m_deviceTablePanel = new DeviceTablePanel(
@@ -125,8 +129,6 @@ void Form1::FormCreate() {
     g->setColWidth(1, 67);
     g->setCell(1, 0, QString::fromUtf8("тр0 - g a k s"));
   }
-  if (auto* g = findChild<StringGrid*>("sgRe"))
-    for (int c = 0; c < 96; ++c) g->setCell(c, 0, QString::number(c + 1));
   if (auto* l = findChild<QLabel*>("lbCmdCyc")) l->hide();
   m_state.cycleCommand = 33;
   m_state.cycleCommandLabel = "Stat";

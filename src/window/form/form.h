@@ -21,6 +21,8 @@ class MemoryPanel;
 class EventLogPanel;
 class DevicePanel;
 class ParamsPanel;
+class TimerTablePanel;
+class ReactionTablePanel;
 class PollCyclePanel;
 class KeyListPanel;
 class DeviceTablePanel;
@@ -53,6 +55,8 @@ class Form1 : public QWidget {
   EventLogPanel& eventLogPanel() { return *m_eventLogPanel; }
   DevicePanel& devicePanel() { return *m_devicePanel; }
   ParamsPanel& paramsPanel() { return *m_paramsPanel; }
+  TimerTablePanel& timerTablePanel() { return *m_timerTablePanel; }
+  ReactionTablePanel& reactionTablePanel() { return *m_reactionTablePanel; }
   PollCyclePanel& pollPanel() { return *m_pollPanel; }
   KeyListPanel& keyListPanel() { return *m_keyListPanel; }
   DeviceTablePanel& deviceTablePanel() { return *m_deviceTablePanel; }
@@ -88,6 +92,8 @@ class Form1 : public QWidget {
   EventLogPanel* m_eventLogPanel = nullptr;
   DevicePanel* m_devicePanel = nullptr;
   ParamsPanel* m_paramsPanel = nullptr;
+  TimerTablePanel* m_timerTablePanel = nullptr;
+  ReactionTablePanel* m_reactionTablePanel = nullptr;
   PollCyclePanel* m_pollPanel = nullptr;
   KeyListPanel* m_keyListPanel = nullptr;
   DeviceTablePanel* m_deviceTablePanel = nullptr;

@@ -1,0 +1,128 @@
+#include "table_block.h"
+
+#include <algorithm>
+
+#include "link/hex.h"
+
+namespace fc {
+
+namespace {
+
+bool isHexPair(const std::string& s) {
+  return s.size() == 2 && hexDigitValue(s[0]) >= 0 && hexDigitValue(s[1]) >= 0;
+}
+
+int exchangeLimit(const TableBlock& t) { return std::max(1, t.maxEntriesPerExchange); }
+
+// Entry ranges [first, first + k) of one exchange each.
+std::vector<std::pair<int, int>> readChunks(const TableBlock& t, int first, int count) {
+  std::vector<std::pair<int, int>> out;
+  first = std::clamp(first, 0, t.entries);
+  count = std::clamp(count, 0, t.entries - first);
+  for (int e = first; e < first + count;) {
+    const int k = std::min(exchangeLimit(t), first + count - e);
+    out.emplace_back(e, k);
+    e += k;
+  }
+  return out;
+}
+
+Request chunkRead(const TableBlock& t, int e, int k) {
+  return memoryRead(t.readMemory, t.readAddress + uint32_t(e * t.entryBytes), k * t.entryBytes);
+}
+
+}  // namespace
+
+std::vector<Request> blockReadRequests(const TableBlock& t, int first, int count) {
+  std::vector<Request> out;
+  for (auto [e, k] : readChunks(t, first, count)) out.push_back(chunkRead(t, e, k));
+  return out;
+}
+
+std::vector<Request> blockWriteRequests(const TableBlock& t, int first, const std::vector<uint8_t>& data) {
+  std::vector<Request> out;
+  if (!t.writable || t.entryBytes <= 0 || first < 0) return out;
+  // Whole entries only, and never past the end of the table: the next
+  // table lies right behind it.
+  const int count = std::min(int(data.size()) / t.entryBytes, t.entries - first);
+  const int bank = t.bankEntries > 0 ? t.bankEntries : t.entries;
+  for (int e = first; e < first + count;) {
+    const int bankEnd = (e / bank + 1) * bank;
+    const int k = std::min({exchangeLimit(t), first + count - e, bankEnd - e});
+    const auto from = data.begin() + (e - first) * t.entryBytes;
+    out.push_back(memoryWrite(t.writeMemory, t.writeAddress + uint32_t(e * t.entryBytes),
+                              std::vector<uint8_t>(from, from + k * t.entryBytes)));
+    e += k;
+  }
+  return out;
+}
+
+Result readBlock(Transaction& tx, const ConsoleState& state, const TableBlock& t, int first, int count,
+                 const std::function<void(int, int, const uint8_t*)>& onChunk) {
+  for (auto [e, k] : readChunks(t, first, count)) {
+    const Result res = tx.run(chunkRead(t, e, k));
+    if (!res) return res;
+    if (onChunk) onChunk(e, k, state.replyBuffer.data());
+  }
+  return ResultCode::Ok;
+}
+
+std::vector<uint8_t> readWholeBlock(Transaction& tx, const ConsoleState& state, const TableBlock& t) {
+  std::vector<uint8_t> out;
+  out.reserve(size_t(t.bytes()));
+  const Result res = readBlock(tx, state, t, 0, t.entries, [&](int, int k, const uint8_t* b) {
+    out.insert(out.end(), b, b + k * t.entryBytes);
+  });
+  if (!res) out.clear();
+  return out;
+}
+
+Result writeBlock(Transaction& tx, const TableBlock& t, int first, const std::vector<uint8_t>& data,
+                  OnFailure onFailure) {
+  Result last = ResultCode::Ok;
+  for (const Request& r : blockWriteRequests(t, first, data)) {
+    last = tx.run(r);
+    if (!last && onFailure == OnFailure::Stop) break;
+  }
+  return last;
+}
+
+CellCodec hexCodec(int entryBytes) {
+  CellCodec c;
+  c.entryBytes = entryBytes;
+  c.cellsPerEntry = entryBytes;
+  c.show = [entryBytes](const uint8_t* e, DisplayMode) {
+    std::vector<std::string> cells;
+    for (int i = 0; i < entryBytes; ++i) cells.push_back(ByteToHex(e[i]));
+    return cells;
+  };
+  c.parse = [](const std::vector<std::string>& cells, int firstCell) -> Checked<std::vector<uint8_t>> {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (!isHexPair(cells[i])) return Checked<std::vector<uint8_t>>::refuse(badCellText(firstCell + int(i)));
+      out.push_back(HexToByte(cells[i]));
+    }
+    return out;
+  };
+  return c;
+}
+
+Checked<std::vector<uint8_t>> parseEntries(const CellCodec& codec, const std::vector<std::string>& cells) {
+  std::vector<uint8_t> out;
+  const size_t per = size_t(std::max(1, codec.cellsPerEntry));
+  for (size_t at = 0; at + per <= cells.size(); at += per) {
+    const std::vector<std::string> one(cells.begin() + long(at), cells.begin() + long(at + per));
+    const auto entry = codec.parse(one, int(at));
+    if (!entry) return entry;
+    out.insert(out.end(), entry->begin(), entry->end());
+  }
+  return out;
+}
+
+bool writeAllowed(const TableBlock& t, DisplayMode mode) {
+  return t.writable && (!t.writeNeedsHex || mode == DisplayMode::Hex);
+}
+
+std::string badCellText(int cell) { return "Ош: ячейка " + std::to_string(cell); }
+
+}  // namespace fc
