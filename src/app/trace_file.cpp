@@ -1,28 +1,13 @@
 #include "trace_file.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <cstdio>
 
+#include "link/exchange_trace.h"
+
 namespace fc {
 
-namespace {
-
-QString hexBytes(const std::vector<uint8_t>& b) {
-  QString out;
-  for (uint8_t v : b) out += QString("%1").arg(v, 2, 16, QChar('0')).toUpper();
-  return out.isEmpty() ? QString("-") : out;
-}
-
-}  // namespace
-
-QString traceLine(const ExchangeRecord& r) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(r.time.time_since_epoch());
-  const QString when = QDateTime::fromMSecsSinceEpoch(ms.count()).toString("yyyy-MM-ddTHH:mm:ss.zzz");
-  return QString("%1 %2 out=%3 in=%4 status=\"%5\"")
-      .arg(when, QString::fromStdString(r.link), hexBytes(r.sent), hexBytes(r.received),
-           QString::fromStdString(r.status));
-}
+QString traceLine(const ExchangeRecord& r) { return QString::fromStdString(exchangeTraceLine(r)); }
 
 TraceFile::TraceFile()
     : m_report([](const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }) {}

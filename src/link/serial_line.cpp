@@ -85,6 +85,8 @@ void tryLowLatency(int fd) {
 
 }  // namespace
 
+std::string comDevicePath(int n) { return "/dev/ttyS" + std::to_string(n - 1); }
+
 PosixSerialLine::~PosixSerialLine() { close(); }
 
 bool PosixSerialLine::open(const std::string& path) {

@@ -27,6 +27,46 @@ class SerialLine {
   virtual bool lost() const { return false; }
 };
 
+// The device that COM n opens on this platform: "\\.\COMn" on Windows (the
+// only form that reaches COM10 and above), /dev/ttyS<n-1> elsewhere.
+std::string comDevicePath(int n);
+
+#ifdef _WIN32
+
+// Win32 comm API implementation: one-byte synchronous reads and writes, the
+// per-byte timeouts set through SetCommTimeouts.
+class Win32SerialLine : public SerialLine {
+ public:
+  ~Win32SerialLine() override;
+  // Opens the device exclusively ("\\.\COM5", "COM5"); false when busy, missing or not allowed.
+  bool open(const std::string& path);
+  void close();
+  bool isOpen() const { return m_handle != nullptr; }
+
+  bool configure(int speed, Parity parity) override;
+  bool setParity(Parity parity) override;
+  bool drain() override;
+  void purge() override;
+  bool writeByte(uint8_t b) override;
+  std::optional<uint8_t> readByte(int timeoutMs) override;
+  bool lost() const override { return m_lost; }
+
+ private:
+  bool applyLine(unsigned long speed, Parity parity);  // speed 0 keeps the current one
+  bool setReadTimeout(int timeoutMs);
+  // Record a removed adapter after a failed read, write or flush, or setting.
+  void noteError();
+  void noteSettingError();
+
+  void* m_handle = nullptr;  // HANDLE; null while closed
+  int m_readTimeoutMs = -1;  // what the driver holds now; -1 unknown
+  bool m_lost = false;
+};
+
+using PlatformSerialLine = Win32SerialLine;
+
+#else
+
 // termios implementation for real devices and ptys.
 class PosixSerialLine : public SerialLine {
  public:
@@ -53,5 +93,9 @@ class PosixSerialLine : public SerialLine {
   int m_fd = -1;
   bool m_lost = false;
 };
+
+using PlatformSerialLine = PosixSerialLine;
+
+#endif
 
 }  // namespace fc

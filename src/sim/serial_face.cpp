@@ -17,11 +17,19 @@ void closeFd(int& fd) {
   fd = -1;
 }
 
+// A pty drops PARENB but keeps the parity kind.
+bool markParity(int fd) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return false;
+  return (t.c_cflag & CMSPAR) != 0 && (t.c_cflag & PARODD) != 0;
+}
+
 }  // namespace
 
-bool SerialFace::start(bool echo) {
+bool SerialFace::start(bool echo, bool nineBit) {
   stop();
   m_echo = echo;
+  m_nineBit = nineBit;
   m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
     stop();
@@ -101,8 +109,15 @@ void SerialFace::run() {
     }
     const ssize_t n = ::read(m_master, buf, sizeof buf);
     if (n <= 0) continue;
+    // The settings as they are now: the sender waits for its address byte to
+    // leave (and for its echo or the probe time) before it switches to SPACE.
+    const bool mark = m_nineBit && markParity(m_slave);
     for (ssize_t i = 0; i < n; ++i) {
       if (m_echo) writeBytes({buf[i]}, 0);
+      if (m_nineBit) {
+        if (mark) frame.clear();           // an address byte starts a frame
+        else if (frame.empty()) continue;  // data for nobody
+      }
       frame.push_back(buf[i]);
       if (frame.size() >= 2 && frame.size() == size_t(frame[1]) + 2) {
         const ReplyPlan plan = m_controller.respond(frame);

@@ -18,7 +18,11 @@ class SerialFace {
   SerialFace(const SerialFace&) = delete;
   SerialFace& operator=(const SerialFace&) = delete;
 
-  bool start(bool echo);
+  // With nineBit the parity setting of the line stands in for the ninth bit
+  // (a pty carries none): a byte that arrives while the line is set to MARK
+  // is an address byte and starts a frame, bytes set to SPACE only continue
+  // one, as on a bus whose stations listen for their address.
+  bool start(bool echo, bool nineBit = false);
   std::string slavePath() const { return m_slavePath; }
   void stop();
   // Silence after which a partial frame is dropped.
@@ -33,6 +37,7 @@ class SerialFace {
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_resyncMs{200};
   bool m_echo = false;
+  bool m_nineBit = false;
   int m_master = -1;
   int m_slave = -1;  // held open so the master never sees a hang-up
   int m_wake[2] = {-1, -1};

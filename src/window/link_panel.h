@@ -41,7 +41,7 @@ class LinkPanel : public QObject {
 
   PanelContext& m_ctx;
   PollControl& m_poll;
-  PosixSerialLine m_serial;
+  PlatformSerialLine m_serial;
   TcpClient m_tcp;
   QComboBox* m_cbNcomm;
   QComboBox* m_cbV232;

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "link/serial_line.h"
+
 namespace fc {
 
 std::string Settings::devicePathFor(const std::string& choice) const {
@@ -13,7 +15,7 @@ std::string Settings::devicePathFor(const std::string& choice) const {
   if (choice.empty() || n < 1) return {};
   auto it = comPaths.find(n);
   if (it != comPaths.end()) return it->second;
-  return "/dev/ttyS" + std::to_string(n - 1);
+  return comDevicePath(n);
 }
 
 }  // namespace fc

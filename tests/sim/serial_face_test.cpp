@@ -80,3 +80,41 @@ TEST_F(SimSerialFace, SilenceDropsAPartialFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line's settings as a sender leaves them for the next bytes.
+void setParity(const std::string& path, bool mark) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  t.c_cflag |= PARENB | CMSPAR;
+  if (mark) {
+    t.c_cflag |= PARODD;
+  } else {
+    t.c_cflag &= ~tcflag_t(PARODD);
+  }
+  ::tcsetattr(fd, TCSANOW, &t);  // a pty refuses a change that changes nothing
+  ::close(fd);
+}
+
+}  // namespace
+
+TEST_F(SimSerialFace, NineBitAnswersOnlyAFrameWhoseAddressCameWithMark) {
+  ASSERT_TRUE(face.start(true, true));
+  Port p(face.slavePath());
+  ASSERT_TRUE(p.ok());
+  const Bytes req = frame(0x03, 1);
+  struct Case { bool addressMark, restMark, answered; };
+  for (const Case& c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+    setParity(face.slavePath(), c.addressMark);
+    p.send({req[0]});
+    ASSERT_EQ(p.read(1), Bytes{req[0]}) << "the echo shows the face has taken the byte";
+    setParity(face.slavePath(), c.restMark);
+    p.send(Bytes(req.begin() + 1, req.end()));
+    const Bytes back = p.read(req.size() - 1 + 2, 300);
+    EXPECT_EQ(back.size(), c.answered ? req.size() + 1 : req.size() - 1)
+        << c.addressMark << c.restMark;
+  }
+}

@@ -19,12 +19,14 @@ namespace {
 
 const char* kUsage =
     "Usage: fire-sim --tcp PORT [--address HEX]\n"
-    "       fire-sim --pty [--echo] [--address HEX]\n"
+    "       fire-sim --pty [--echo] [--nine-bit] [--address HEX]\n"
     "\n"
     "Runs a simulated controller with a demo state until SIGINT or SIGTERM.\n"
     "  --tcp PORT     serve a serial gateway on 127.0.0.1:PORT (0 = any free port)\n"
     "  --pty          open a pseudo terminal and print its device path\n"
     "  --echo         on the pty, echo every received byte (a bus that hears itself)\n"
+    "  --nine-bit     on the pty, take the line's parity setting as the ninth bit:\n"
+    "                 a frame starts only at a byte sent with MARK\n"
     "  --address HEX  the controller's bus address (default 03)\n"
     "  --status HEX   answer every status read with this word (each area asked for)\n"
     "  --events SEC   now and then an alarm, a key, a fault: one every SEC seconds\n"
@@ -36,6 +38,7 @@ struct Options {
   long port = 0;
   bool pty = false;
   bool echo = false;
+  bool nineBit = false;
   long address = fc::sim::kDefaultAddress;
   long status = -1;
   long eventSeconds = 0;
@@ -65,6 +68,8 @@ int parse(int argc, char** argv, Options& o) {
       o.pty = true;
     } else if (a == "--echo") {
       o.echo = true;
+    } else if (a == "--nine-bit") {
+      o.nineBit = true;
     } else if (a == "--address" && hasValue) {
       if (!parseNumber(argv[++i], 16, 255, o.address)) return 2;
     } else if (a == "--status" && hasValue) {
@@ -119,7 +124,7 @@ int main(int argc, char** argv) {
     std::printf("fire-sim: controller %02lX behind a gateway on 127.0.0.1:%u\n", opt.address,
                 unsigned(gateway.port()));
   } else {
-    if (!serial.start(opt.echo)) {
+    if (!serial.start(opt.echo, opt.nineBit)) {
       std::fprintf(stderr, "fire-sim: cannot open a pseudo terminal: %s\n", std::strerror(errno));
       return 1;
     }

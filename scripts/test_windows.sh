@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The Windows build: cross-built with mingw-w64 into build-win/ and run under
+# wine, against fire-sim on ptys (as wine COM ports) and on a loopback gateway.
+# Installs what it needs; the wine prefix lives in build-win/wine.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${FC_WIN_BUILD_DIR:-$here/build-win}"
+native="$build/native"  # fire-sim for Linux, without the window
+
+"$here/scripts/deps.sh" build-essential cmake ninja-build libgtest-dev googletest \
+  g++-mingw-w64-x86-64-posix wine wine64
+
+if [ ! -f "$build/build.ninja" ]; then
+  echo "Configuring the Windows build in $build"
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" >/dev/null
+fi
+if [ ! -f "$native/build.ninja" ]; then
+  cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFC_WITH_QT=OFF >/dev/null
+fi
+cmake --build "$build" -- --quiet
+cmake --build "$native" -- --quiet fire-sim
+
+# A prefix of our own, quiet and without a display: no dialogs, no downloads.
+export WINEPREFIX="$build/wine"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Making the wine prefix"
+  wineboot -i >/dev/null 2>&1 || true
+fi
+# One wine server for the whole stage (wineboot may have left one running),
+# ended with it.
+wineserver -p 30 2>/dev/null || true
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
+sim_line=""
+start_sim() {
+  local fd
+  exec {fd}< <(exec "$native/src/fire-sim" "$@")
+  pids+=($!)
+  read -r -t 20 sim_line <&"$fd" || { echo "fire-sim $* did not start" >&2; exit 1; }
+}
+
+start_sim --pty --nine-bit
+ln -sfn "$sim_line" "$WINEPREFIX/dosdevices/com5"
+start_sim --pty --echo --nine-bit
+ln -sfn "$sim_line" "$WINEPREFIX/dosdevices/com12"
+start_sim --tcp 0
+tcp_port=${sim_line##*:}
+rm -f "$WINEPREFIX/dosdevices/com19"  # the port the tests expect to be missing
+
+status=0
+for t in test_link test_cli test_peer; do
+  echo "== wine $t.exe"
+  (cd "$build/tests" &&
+    FC_PEER_COM=5 FC_PEER_COM_ECHO=12 FC_PEER_TCP=$tcp_port \
+      timeout 600 wine "./$t.exe" --gtest_brief=1) || status=1
+done
+
+echo "== wine fire-cli.exe"
+bash "$here/tests/cli/fire_cli_e2e.sh" "$native/src/fire-sim" "$build/src/cli/fire-cli.exe" wine || status=1
+exit $status

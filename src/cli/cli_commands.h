@@ -1,0 +1,37 @@
+#pragma once
+// fire-cli's commands: each one a list of exchanges and a way to show the replies.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/console_state.h"
+#include "link/link_state.h"
+#include "link/request.h"
+#include "link/transaction.h"
+
+namespace fc::cli {
+
+struct Step {
+  Request request;
+  size_t take = 0;          // reply data bytes that belong to the output
+  bool takeAck = false;     // the acknowledge byte (the request checksum) belongs to it
+};
+
+enum class Show { Status, Clock, Bytes, Nothing };
+
+struct Plan {
+  std::vector<Step> steps;
+  Show show = Show::Bytes;
+};
+
+// The exchanges of a command line's COMMAND [ARGS]; false with error set on a
+// usage error (nothing is sent then). tcp: the reply rules of the gateway link.
+bool planCommand(const std::vector<std::string>& command, bool tcp, Plan& plan, std::string& error);
+
+// Runs the steps in order, stopping at the first failed exchange (false; the
+// status text is in link.status). On success output holds the line to print
+// (none for Show::Nothing).
+bool runPlan(const Plan& plan, Transaction& tx, ConsoleState& state, const LinkState& link,
+             std::string& output);
+
+}  // namespace fc::cli

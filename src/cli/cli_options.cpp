@@ -1,0 +1,125 @@
+#include "cli_options.h"
+
+#include <cctype>
+
+namespace fc::cli {
+
+namespace {
+
+bool allDigits(const std::string& s) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool parseTcp(const std::string& text, Options& o) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  const std::string port = text.substr(colon + 1);
+  if (!allDigits(port)) return false;
+  const long p = std::stol(port);
+  if (p < 1 || p > 65535) return false;
+  o.host = text.substr(0, colon);
+  o.port = static_cast<uint16_t>(p);
+  return true;
+}
+
+}  // namespace
+
+std::string usageLine() {
+  return "usage: fire-cli (--tcp HOST:PORT | --com N | --device PATH) [--speed N] [--address HEX]\n"
+         "                [--trace FILE] COMMAND [ARGS]   (fire-cli --help tells more)\n";
+}
+
+std::string helpText() {
+  return "Usage: fire-cli (--tcp HOST:PORT | --com N | --device PATH) [--speed N] [--address HEX]\n"
+         "                [--trace FILE] COMMAND [ARGS]\n"
+         "\n"
+         "Talks to one controller, as the console window does, and prints what it answers.\n"
+         "\n"
+         "Link (one of):\n"
+         "  --tcp HOST:PORT  a serial gateway at an IPv4 address (waits up to 1 s to connect)\n"
+         "  --com N          COM port N (Windows \\\\.\\COMN, Linux /dev/ttyS<N-1>)\n"
+         "  --device PATH    a serial device by its path (/dev/ttyUSB0, \\\\.\\COM5)\n"
+         "Options:\n"
+         "  --speed N        line speed in bit/s (default 9600 on a serial line, 19200 over TCP)\n"
+         "  --address HEX    controller address, two hex digits (default 10 on a serial line,\n"
+         "                   03 over TCP)\n"
+         "  --trace FILE     append one line per exchange: time, link, bytes out, bytes in, status\n"
+         "  --help           this text\n"
+         "\n"
+         "Commands:\n"
+         "  status                      the status word: its hex byte and decoded flags\n"
+         "  clock                       the controller's clock, as dd.mm.yy wd hh:mm:ss\n"
+         "  read ee|ram|flash|ds ADDR N N bytes from ADDR (hex) of the EEPROM, RAM, external\n"
+         "                              flash or clock chip, as hex bytes on one line\n"
+         "  write ee|ram|flash|ds ADDR HEX\n"
+         "                              the bytes HEX (pairs of hex digits, blanks allowed) to ADDR\n"
+         "  raw CODE [PAYLOADHEX]       one exchange with command CODE (decimal, or hex as 0x..);\n"
+         "                              prints the reply bytes as hex\n"
+         "N is decimal (or hex as 0x..). Longer reads and writes go as several exchanges of\n"
+         "at most 128 bytes; a flash write is split at its 128-byte pages, as the window does.\n"
+         "Memory ends: ee 3FF, ram FFF, ds 3F, flash FFFFFF.\n"
+         "\n"
+         "Exit status: 0 done; 1 the link could not be opened or an exchange failed (its status\n"
+         "text is printed on standard error, e.g. \"Нет ответа\"); 2 a usage error.\n"
+         "\n"
+         "Examples:\n"
+         "  fire-cli --tcp 127.0.0.1:1001 status\n"
+         "  fire-cli --com 3 read ee 0 16\n"
+         "  fire-cli --device /dev/ttyUSB0 --address 12 write ram 78 \"01 02 03\"\n";
+}
+
+std::string defaultAddress(LinkKind link) { return link == LinkKind::Tcp ? "03" : "10"; }
+std::string defaultSpeed(LinkKind link) { return link == LinkKind::Tcp ? "19200" : "9600"; }
+
+Parse parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  auto fail = [&](const std::string& why) {
+    error = why;
+    return Parse::Error;
+  };
+  size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") return Parse::Help;
+    if (a.rfind("--", 0) != 0) break;  // the command word
+    if (i + 1 >= args.size()) return fail(a + " needs a value");
+    const std::string& v = args[++i];
+    const bool linkOption = a == "--tcp" || a == "--com" || a == "--device";
+    if (linkOption && o.link != LinkKind::None) return fail("give one of --tcp, --com, --device");
+    if (a == "--tcp") {
+      if (!parseTcp(v, o)) return fail("--tcp wants HOST:PORT, not \"" + v + "\"");
+      o.link = LinkKind::Tcp;
+    } else if (a == "--com") {
+      if (!allDigits(v) || std::stol(v) < 1 || std::stol(v) > 255) return fail("--com wants 1 to 255");
+      o.com = static_cast<int>(std::stol(v));
+      o.link = LinkKind::Com;
+    } else if (a == "--device") {
+      if (v.empty()) return fail("--device wants a path");
+      o.device = v;
+      o.link = LinkKind::Device;
+    } else if (a == "--speed") {
+      if (!allDigits(v) || std::stol(v) == 0) return fail("--speed wants a number of bit/s");
+      o.speed = v;
+    } else if (a == "--address") {
+      if (v.empty() || v.size() > 2 || !std::isxdigit(static_cast<unsigned char>(v[0])) ||
+          !std::isxdigit(static_cast<unsigned char>(v.back()))) {
+        return fail("--address wants one or two hex digits");
+      }
+      o.address = v.size() == 1 ? "0" + v : v;
+      for (char& c : o.address) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    } else if (a == "--trace") {
+      o.traceFile = v;
+    } else {
+      return fail("unknown option " + a);
+    }
+  }
+  if (o.link == LinkKind::None) return fail("give one of --tcp, --com, --device");
+  o.command.assign(args.begin() + static_cast<long>(i), args.end());
+  if (o.command.empty()) return fail("no command given");
+  return Parse::Ok;
+}
+
+}  // namespace fc::cli

@@ -1,0 +1,97 @@
+// fire-cli: one command to the controller from a shell, a batch file or cron.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "cli/cli_commands.h"
+#include "cli/cli_options.h"
+#include "link/exchange_trace.h"
+#include "link/serial_line.h"
+#include "link/tcp_client.h"
+
+namespace {
+
+constexpr int kConnectWaitMs = 1000;
+
+// Status texts of opening the link, as the window shows them.
+const char* const kPortBusy = "Порт занят";
+const char* const kNoConnection = "Нет соединения";
+
+int usageError(const std::string& why) {
+  std::fprintf(stderr, "fire-cli: %s\n%s", why.c_str(), fc::cli::usageLine().c_str());
+  return 2;
+}
+
+int linkError(const std::string& status) {
+  std::fprintf(stderr, "%s\n", status.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The status texts are UTF-8; a console shows them only when told so.
+  ::SetConsoleOutputCP(CP_UTF8);
+#endif
+  using namespace fc;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  cli::Options opt;
+  std::string error;
+  switch (cli::parseOptions(args, opt, error)) {
+    case cli::Parse::Help: std::fputs(cli::helpText().c_str(), stdout); return 0;
+    case cli::Parse::Error: return usageError(error);
+    case cli::Parse::Ok: break;
+  }
+  const bool tcp = opt.link == cli::LinkKind::Tcp;
+  cli::Plan plan;
+  if (!cli::planCommand(opt.command, tcp, plan, error)) return usageError(error);
+
+  std::FILE* trace = nullptr;
+  if (!opt.traceFile.empty()) {
+    trace = std::fopen(opt.traceFile.c_str(), "a");
+    if (trace == nullptr) return usageError("cannot open the trace file " + opt.traceFile);
+  }
+
+  ConsoleState state;
+  LinkState link;
+  link.addressText = opt.address.empty() ? cli::defaultAddress(opt.link) : opt.address;
+  link.speedText = opt.speed.empty() ? cli::defaultSpeed(opt.link) : opt.speed;
+  TcpClient client;
+  PlatformSerialLine line;
+  if (tcp) {
+    link.portChoice = "TCP";
+    if (!client.startConnect(opt.host, opt.port) || !client.pollConnected(kConnectWaitMs)) {
+      return linkError(kNoConnection);
+    }
+    link.tcp = &client;
+  } else {
+    const std::string path = opt.link == cli::LinkKind::Com ? comDevicePath(opt.com) : opt.device;
+    link.portChoice = opt.link == cli::LinkKind::Com ? std::to_string(opt.com) : opt.device;
+    if (!line.open(path)) return linkError(kPortBusy);
+    link.serial = &line;
+  }
+  link.open = true;
+
+  Transaction tx(state, link);
+  bool traceFailed = false;
+  if (trace != nullptr) {
+    tx.setObserver([&](const ExchangeRecord& r) {
+      if (traceFailed) return;
+      if (std::fprintf(trace, "%s\n", exchangeTraceLine(r).c_str()) < 0 || std::fflush(trace) != 0) {
+        traceFailed = true;  // said once; the command goes on
+        std::fprintf(stderr, "fire-cli: cannot write the trace to %s; tracing stops\n", opt.traceFile.c_str());
+      }
+    });
+  }
+  std::string output;
+  const bool ok = cli::runPlan(plan, tx, state, link, output);
+  if (trace != nullptr) std::fclose(trace);
+  if (!ok) return linkError(link.status.empty() ? "exchange failed" : link.status);
+  if (plan.show != cli::Show::Nothing) std::printf("%s\n", output.c_str());
+  return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// One line of the exchange trace, the same for the window and fire-cli.
+#include <string>
+
+#include "transaction.h"
+
+namespace fc {
+
+// "2026-12-30T04:26:08.123 TCP out=FF02... in=... status="..."", local time;
+// an empty byte list shows as "-".
+std::string exchangeTraceLine(const ExchangeRecord& r);
+
+}  // namespace fc

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_options.h"
+
+namespace fc::cli {
+namespace {
+
+struct StepWant {
+  uint8_t code;
+  std::string payload;
+  size_t take;
+};
+
+std::vector<StepWant> stepsOf(const Plan& p) {
+  std::vector<StepWant> out;
+  for (const auto& s : p.steps) out.push_back({s.request.code, s.request.payload, s.take});
+  return out;
+}
+
+bool operator==(const StepWant& a, const StepWant& b) {
+  return a.code == b.code && a.payload == b.payload && a.take == b.take;
+}
+
+void PrintTo(const StepWant& s, std::ostream* os) {
+  *os << "{" << int(s.code) << ", \"" << s.payload << "\", " << s.take << "}";
+}
+
+TEST(CliPlan, MemoryCommandsBecomeTheirExchanges) {
+  struct Case {
+    std::vector<std::string> cmd;
+    std::vector<StepWant> steps;
+  };
+  const Case cases[] = {
+      {{"status"}, {{1, "", 1}}},
+      {{"clock"}, {{8, "0700", 7}}},
+      // Count first, then the address low byte first, in each memory's width.
+      {{"read", "ee", "1A0", "16"}, {{4, "10A001", 16}}},
+      {{"read", "ram", "0x78", "0x10"}, {{2, "107800", 16}}},
+      {{"read", "ds", "8", "9"}, {{8, "0908", 9}}},
+      {{"read", "flash", "12345", "2"}, {{6, "02452301", 2}}},
+      // Address first, then the data; blanks and lower case are fine.
+      {{"write", "ee", "3FE", "a5 5a"}, {{5, "FE03A55A", 0}}},
+      {{"write", "ds", "3F", "01"}, {{9, "3F01", 0}}},
+      // A flash write never crosses a 128-byte page.
+      {{"write", "flash", "7E", "010203"}, {{7, "7E00000102", 0}, {7, "80000003", 0}}},
+      {{"write", "flash", "FFC0", std::string(400, 'A')},
+       {{7, "C0FF00" + std::string(128, 'A'), 0}, {7, "000001" + std::string(256, 'A'), 0},
+        {7, "800001" + std::string(16, 'A'), 0}}},
+      // Long reads and other writes go in pieces of 128 bytes at most.
+      {{"read", "flash", "FFC0", "200"}, {{6, "80C0FF00", 128}, {6, "48400001", 72}}},
+      {{"write", "ram", "7F", std::string(260, '1')},
+       {{3, "7F00" + std::string(256, '1'), 0}, {3, "FF00" + std::string(4, '1'), 0}}},
+      {{"read", "ee", "0", "256"}, {{4, "800000", 128}, {4, "808000", 128}}},
+  };
+  for (const auto& c : cases) {
+    Plan plan;
+    std::string error;
+    ASSERT_TRUE(planCommand(c.cmd, false, plan, error)) << c.cmd[0] << ": " << error;
+    EXPECT_EQ(stepsOf(plan), c.steps) << c.cmd[0] << " " << (c.cmd.size() > 1 ? c.cmd[1] : "");
+  }
+}
+
+TEST(CliPlan, RawTakesWhatTheReplyClassCarries) {
+  struct Case {
+    std::vector<std::string> cmd;
+    bool tcp;
+    size_t take;
+    bool ack;
+  };
+  const Case cases[] = {
+      {{"raw", "1"}, false, 1, false},
+      {{"raw", "0x29", "05"}, false, 2, false},       // 41: two bytes
+      {{"raw", "4", "030000"}, false, 3, false},      // counted
+      {{"raw", "5", "0000FF"}, true, 0, true},        // acknowledge
+      {{"raw", "200"}, false, 0, true},               // no control sends it: acknowledge on the line
+      {{"raw", "200"}, true, 0, false},               // over TCP it carries nothing
+  };
+  for (const auto& c : cases) {
+    Plan plan;
+    std::string error;
+    ASSERT_TRUE(planCommand(c.cmd, c.tcp, plan, error)) << c.cmd[1] << ": " << error;
+    ASSERT_EQ(plan.steps.size(), 1u);
+    EXPECT_EQ(plan.steps[0].take, c.take) << c.cmd[1];
+    EXPECT_EQ(plan.steps[0].takeAck, c.ack) << c.cmd[1];
+  }
+}
+
+TEST(CliPlan, BadCommandsAreRefusedBeforeAnythingIsSent) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"reboot"},
+      {"status", "now"},
+      {"read", "rom", "0", "1"},
+      {"read", "ee", "0"},
+      {"read", "ee", "0", "0"},
+      {"read", "ee", "3FF", "2"},      // past the end of the EEPROM
+      {"read", "ds", "40", "1"},
+      {"read", "ee", "G0", "1"},
+      {"read", "ee", "0", "1x"},
+      {"write", "ram", "0", "123"},    // odd digits would shift every later byte
+      {"write", "ram", "0", ""},
+      {"write", "ram", "FFF", "0102"},
+      {"write", "flash", "FFFFFF", "0102"},
+      {"raw"},
+      {"raw", "256"},
+      {"raw", "4", "0"},
+      {"raw", "4", std::string(508, '0')},  // 254 payload bytes
+  };
+  for (const auto& cmd : bad) {
+    Plan plan;
+    std::string error;
+    EXPECT_FALSE(planCommand(cmd, false, plan, error)) << (cmd.empty() ? "(empty)" : cmd[0]);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(CliOptions, LinksAndDefaults) {
+  Options o;
+  std::string error;
+  ASSERT_EQ(parseOptions({"--tcp", "127.0.0.1:1001", "status"}, o, error), Parse::Ok) << error;
+  EXPECT_EQ(o.link, LinkKind::Tcp);
+  EXPECT_EQ(o.host, "127.0.0.1");
+  EXPECT_EQ(o.port, 1001);
+  EXPECT_EQ(defaultAddress(o.link), "03");
+  EXPECT_EQ(defaultSpeed(o.link), "19200");
+  EXPECT_EQ(o.command, std::vector<std::string>{"status"});
+
+  o = {};
+  ASSERT_EQ(parseOptions({"--com", "12", "--address", "a", "--speed", "38400", "read", "ee", "0", "1"}, o, error),
+            Parse::Ok)
+      << error;
+  EXPECT_EQ(o.link, LinkKind::Com);
+  EXPECT_EQ(o.com, 12);
+  EXPECT_EQ(o.address, "0A");
+  EXPECT_EQ(o.speed, "38400");
+  EXPECT_EQ(defaultAddress(o.link), "10");
+  EXPECT_EQ(defaultSpeed(o.link), "9600");
+  EXPECT_EQ(o.command.size(), 4u);
+
+  o = {};
+  EXPECT_EQ(parseOptions({"--device", "/dev/ttyUSB0", "--help"}, o, error), Parse::Help);
+}
+
+TEST(CliOptions, UsageErrors) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"status"},                                        // no link
+      {"--tcp", "127.0.0.1:1", "--com", "1", "status"},  // two links
+      {"--tcp", "127.0.0.1", "status"},
+      {"--tcp", "127.0.0.1:0", "status"},
+      {"--tcp", "127.0.0.1:65536", "status"},
+      {"--com", "0", "status"},
+      {"--com", "x", "status"},
+      {"--address", "123", "--com", "1", "status"},
+      {"--address", "G", "--com", "1", "status"},
+      {"--speed", "fast", "--com", "1", "status"},
+      {"--com", "1"},                                    // no command
+      {"--com"},
+      {"--verbose", "--com", "1", "status"},
+  };
+  for (const auto& args : bad) {
+    Options o;
+    std::string error;
+    EXPECT_EQ(parseOptions(args, o, error), Parse::Error) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace fc::cli

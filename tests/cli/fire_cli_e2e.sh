@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# fire-cli end to end against fire-sim: over a pty serial line (with and
+# without echo) and over its TCP gateway.
+#   fire_cli_e2e.sh FIRE_SIM FIRE_CLI            the native fire-cli
+#   fire_cli_e2e.sh FIRE_SIM FIRE_CLI.exe wine   under wine ($WINEPREFIX); the
+#                                                ptys become COM 7 and COM 11
+set -uo pipefail
+sim=$1
+cli=$2
+mode=${3:-native}
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# Starts fire-sim and reads the line it prints first (pty path or port).
+sim_line=""
+start_sim() {
+  local fd
+  exec {fd}< <(exec "$sim" "$@" 2>"$tmp/sim.err")
+  pids+=($!)
+  if ! read -r -t 20 sim_line <&"$fd"; then
+    echo "fire-sim $* did not start: $(cat "$tmp/sim.err")" >&2
+    exit 1
+  fi
+}
+
+run_cli() {
+  if [ "$mode" = wine ]; then
+    timeout 120 wine "$cli" "$@"
+  else
+    timeout 120 "$cli" "$@"
+  fi
+}
+
+passed=0
+failed=0
+# check NAME EXIT PATTERN -- ARGS: PATTERN (an extended regex, whole line)
+# is matched against standard output on success, standard error otherwise.
+check() {
+  local name=$1 want_rc=$2 pattern=$3
+  shift 4
+  local out err rc
+  out=$(run_cli "$@" 2>"$tmp/err")
+  rc=$?
+  err=$(cat "$tmp/err")
+  # Windows ends its text lines with CR LF.
+  out=${out//$'\r'/}
+  err=${err//$'\r'/}
+  local text=$out
+  [ "$want_rc" -eq 0 ] || text=$err
+  if [ "$rc" -eq "$want_rc" ] && printf '%s\n' "$text" | grep -Eq -- "^$pattern\$"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL %s: exit %s (want %s)\n  out: %s\n  err: %s\n  want: %s\n' "$name" "$rc" "$want_rc" "$out" "$err" \
+      "$pattern"
+  fi
+}
+
+# Link arguments for each face.
+declare -A links
+start_sim --tcp 0
+tcp_port=${sim_line##*:}
+links[tcp]="--tcp 127.0.0.1:$tcp_port"
+start_sim --pty --nine-bit
+plain_pty=$sim_line
+start_sim --pty --echo --nine-bit
+echo_pty=$sim_line
+if [ "$mode" = wine ]; then
+  ln -sfn "$plain_pty" "$WINEPREFIX/dosdevices/com7"
+  ln -sfn "$echo_pty" "$WINEPREFIX/dosdevices/com11"
+  links[serial]="--com 7 --address 03"
+  links[echo]="--com 11 --address 03"
+  missing_port="--com 19"
+else
+  links[serial]="--device $plain_pty --address 03"
+  links[echo]="--device $echo_pty --address 03"
+  missing_port="--device $tmp/no-such-port"
+fi
+
+status_re='[0-9A-F]{2} (тр-|скр|трв|пож) - [Gg] [Aa] [Kk] [Ss]'
+for face in tcp serial echo; do
+  read -ra link <<<"${links[$face]}"
+  no_reply="Нет ответа"
+  [ "$face" = tcp ] && no_reply="Нет ответа tcp"
+  check "$face status" 0 "$status_re" -- "${link[@]}" status
+  check "$face clock" 0 '[0-9]{2}\.[0-9]{2}\.[0-9]{2} .. [0-9]{2}:[0-9]{2}:[0-9]{2}' -- "${link[@]}" clock
+  check "$face write ee" 0 '' -- "${link[@]}" write ee 1F0 "01 FF 00 7e"
+  check "$face read ee" 0 '01 FF 00 7E' -- "${link[@]}" read ee 1F0 4
+  # Across two flash page boundaries: three exchanges of 64, 128 and 8 bytes.
+  data=""
+  for i in $(seq 0 199); do data+=$(printf '%02X' $(((i * 7 + 255) % 256))); done
+  check "$face write flash" 0 '' -- "${link[@]}" write flash FFC0 "$data"
+  want=$(printf '%s' "$data" | sed 's/../& /g; s/ $//')
+  check "$face read flash" 0 "$want" -- "${link[@]}" read flash FFC0 200
+  check "$face write ram" 0 '' -- "${link[@]}" write ram 0x78 A5
+  check "$face raw ram read" 0 'A5' -- "${link[@]}" raw 2 017800
+  check "$face raw ack" 0 '[0-9A-F]{2}' -- "${link[@]}" raw 3 7800A5
+  check "$face silent address" 1 "$no_reply" -- "${link[@]}" --address 04 status
+done
+
+# The trace: one line per exchange, with the link and the status.
+read -ra link <<<"${links[serial]}"
+check "trace" 0 '' -- "${link[@]}" --trace "$tmp/trace.log" write ds 20 0102
+check "trace again" 0 '01 02' -- "${link[@]}" --trace "$tmp/trace.log" read ds 20 2
+lines=$(grep -c 'out=.* in=.* status="O.Key"' "$tmp/trace.log" 2>/dev/null || true)
+if [ "$lines" = 2 ]; then passed=$((passed + 1)); else
+  failed=$((failed + 1))
+  echo "FAIL trace: want 2 lines, got: $(cat "$tmp/trace.log" 2>&1)"
+fi
+
+# Link failures exit 1 with the window's status text.
+start_sim --tcp 0
+closed_port=${sim_line##*:}
+kill "${pids[-1]}"
+wait "${pids[-1]}" 2>/dev/null
+read -ra link <<<"$missing_port"
+check "port missing" 1 'Порт занят' -- "${link[@]}" status
+check "no gateway" 1 'Нет соединения' -- --tcp "127.0.0.1:$closed_port" status
+
+# Usage errors exit 2 and send nothing.
+usage_re='(fire-cli: .*|usage: .*|  .*)'
+read -ra link <<<"${links[tcp]}"
+check "help" 0 '.*' -- --help
+check "no link" 2 "$usage_re" -- status
+check "two links" 2 "$usage_re" -- --com 1 "${link[@]}" status
+check "no command" 2 "$usage_re" -- "${link[@]}"
+check "bad command" 2 "$usage_re" -- "${link[@]}" reboot
+check "past the end" 2 "$usage_re" -- "${link[@]}" read ee 3FF 2
+check "odd hex" 2 "$usage_re" -- "${link[@]}" write ram 0 123
+check "bad memory" 2 "$usage_re" -- "${link[@]}" read rom 0 1
+check "bad address option" 2 "$usage_re" -- --address 123 "${link[@]}" status
+check "bad tcp" 2 "$usage_re" -- --tcp 127.0.0.1 status
+
+echo "fire-cli ($mode): $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,240 @@
+// The Windows transports against a fire-sim running beside the test (started by
+// scripts/test_windows.sh): its pty reached as a COM port, its gateway through
+// Winsock. Without the environment that names them the tests skip.
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "link/console_state.h"
+#include "link/hex.h"
+#include "link/link_state.h"
+#include "link/serial_line.h"
+#include "link/tcp_client.h"
+#include "link/transaction.h"
+
+namespace fc::test {
+namespace {
+
+// FC_PEER_COM: a "fire-sim --pty --nine-bit" behind that COM number;
+// FC_PEER_COM_ECHO: the same with --echo; FC_PEER_TCP: a "fire-sim --tcp" port.
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string hexOf(const std::vector<uint8_t>& bytes) {
+  std::string s;
+  for (uint8_t b : bytes) s += ByteToHex(b);
+  return s;
+}
+
+const std::vector<uint8_t> kData = {0xFF, 0x00, 0xFF, 0xFF, 0x12, 0xFE, 0x01, 0xFF};
+
+struct Exchanger {
+  ConsoleState state;
+  LinkState link;
+  Transaction tx{state, link};
+
+  bool run(uint8_t code, const std::string& payload) {
+    state.currentCommand = code;
+    state.payload = payload;
+    return tx.run();
+  }
+  std::vector<uint8_t> reply(size_t n) const {
+    return {state.replyBuffer.begin(), state.replyBuffer.begin() + static_cast<long>(n)};
+  }
+};
+
+enum class Line { Plain, Echo };
+
+class PeerSerial : public ::testing::TestWithParam<Line> {
+ protected:
+  void SetUp() override {
+    const std::string com = env(GetParam() == Line::Echo ? "FC_PEER_COM_ECHO" : "FC_PEER_COM");
+    if (com.empty()) GTEST_SKIP() << "no fire-sim COM port given";
+    path = comDevicePath(std::atoi(com.c_str()));
+    ASSERT_TRUE(line.open(path)) << path;
+    ex.link.portChoice = com;
+    ex.link.open = true;
+    ex.link.addressText = "03";  // fire-sim's address
+    ex.link.speedText = "9600";
+    ex.link.serial = &line;
+  }
+
+  std::string path;
+  Win32SerialLine line;
+  Exchanger ex;
+};
+
+TEST_P(PeerSerial, WritesAndReadsMemoryWithTheEchoProbe) {
+  struct Case { uint8_t write, read; std::string addr; };
+  for (const Case& c : {Case{5, 4, "2001"}, Case{3, 2, "7800"}, Case{7, 6, "F0FF01"}, Case{9, 8, "20"}}) {
+    ASSERT_TRUE(ex.run(c.write, c.addr + hexOf(kData))) << ex.link.status << " code " << int(c.write);
+    EXPECT_EQ(ex.link.status, "O.Key");
+    ASSERT_TRUE(ex.run(c.read, "08" + c.addr)) << ex.link.status << " code " << int(c.read);
+    EXPECT_EQ(ex.reply(kData.size()), kData) << "code " << int(c.read);
+  }
+  ASSERT_TRUE(ex.run(1, ""));  // the 20 ms reads of the status request
+  EXPECT_EQ(ex.link.status, "O.Key");
+}
+
+TEST_P(PeerSerial, SilentAddressTimesOut) {
+  ex.link.addressText = "04";
+  for (uint8_t code : {1, 4}) {
+    ex.state.payload = "010000";
+    EXPECT_FALSE(ex.run(code, "010000")) << int(code);
+    EXPECT_EQ(ex.link.status, "Нет ответа") << int(code);
+  }
+  ex.link.addressText = "03";
+  EXPECT_TRUE(ex.run(1, "")) << ex.link.status;
+}
+
+TEST_P(PeerSerial, ReadsWithoutDataReturnNoByte) {
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  line.purge();
+  // A zero timeout must not turn into "wait for ever".
+  EXPECT_EQ(line.readByte(0), std::nullopt);
+  EXPECT_EQ(line.readByte(20), std::nullopt);
+  EXPECT_TRUE(line.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PeerSerial, ::testing::Values(Line::Plain, Line::Echo),
+                         [](const auto& info) { return info.param == Line::Echo ? "Echo" : "Plain"; });
+
+// The simulated bus answers only a frame whose address byte went out with
+// MARK and whose other bytes went out with SPACE.
+class PeerParity : public PeerSerial {};
+
+TEST_P(PeerParity, OnlyMarkThenSpaceIsAnswered) {
+  const std::vector<uint8_t> status = {0x03, 0x02, 0x01, 0x03 ^ 0x02 ^ 0x01};
+  auto send = [&](Parity first, Parity rest) {
+    if (!line.configure(9600, first)) return false;
+    line.purge();
+    if (!line.writeByte(status[0])) return false;
+    // As the transaction does: the probe time lets the far end take the
+    // address byte under the parity it was sent with.
+    EXPECT_EQ(line.readByte(20), std::nullopt);
+    if (!line.drain() || !line.setParity(rest)) return false;
+    for (size_t i = 1; i < status.size(); ++i) {
+      if (!line.writeByte(status[i])) return false;
+    }
+    return true;
+  };
+  struct Case { Parity first, rest; bool answered; };
+  for (const Case& c : {Case{Parity::Space, Parity::Space, false}, Case{Parity::Mark, Parity::Mark, false},
+                        Case{Parity::Mark, Parity::Space, true}}) {
+    ASSERT_TRUE(send(c.first, c.rest)) << "Windows error " << ::GetLastError();
+    const auto b = line.readByte(300);
+    EXPECT_EQ(b.has_value(), c.answered) << int(c.first) << int(c.rest);
+    if (b) {
+      EXPECT_EQ(line.readByte(300), *b) << "one status byte and its checksum";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PeerParity, ::testing::Values(Line::Plain));
+
+TEST(PeerSerialOpen, MissingPortOrPlainFileIsRefused) {
+  Win32SerialLine line;
+  EXPECT_FALSE(line.open(comDevicePath(19)));  // no such port in the test prefix
+  const char* file = "peer_link_test_plain.txt";
+  if (FILE* f = std::fopen(file, "w")) std::fclose(f);
+  EXPECT_FALSE(line.open(file)) << "a plain file has no line state";
+  std::remove(file);
+  EXPECT_FALSE(line.isOpen());
+  EXPECT_FALSE(line.configure(9600, Parity::Mark));
+  EXPECT_FALSE(line.writeByte(1));
+  EXPECT_EQ(line.readByte(10), std::nullopt);
+}
+
+TEST(PeerSerialOpen, ComNumbersAboveNineUseTheDevicePrefix) {
+  EXPECT_EQ(comDevicePath(5), "\\\\.\\COM5");
+  EXPECT_EQ(comDevicePath(12), "\\\\.\\COM12");
+}
+
+class PeerTcp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string port = env("FC_PEER_TCP");
+    if (port.empty()) GTEST_SKIP() << "no fire-sim gateway given";
+    gatewayPort = static_cast<uint16_t>(std::atoi(port.c_str()));
+    ASSERT_TRUE(tcp.startConnect("127.0.0.1", gatewayPort));
+    ASSERT_TRUE(tcp.pollConnected(2000));
+    ex.link.open = true;
+    ex.link.tcp = &tcp;
+  }
+
+  uint16_t gatewayPort = 0;
+  TcpClient tcp;
+  Exchanger ex;
+};
+
+TEST_F(PeerTcp, WritesAndReadsMemoryWithStuffBytes) {
+  struct Case { uint8_t write, read; std::string addr; };
+  for (const Case& c : {Case{5, 4, "2001"}, Case{3, 2, "7800"}, Case{7, 6, "F0FF01"}, Case{9, 8, "20"}}) {
+    ASSERT_TRUE(ex.run(c.write, c.addr + hexOf(kData))) << ex.link.status << " code " << int(c.write);
+    EXPECT_EQ(ex.link.status, "");
+    ASSERT_TRUE(ex.run(c.read, "08" + c.addr)) << ex.link.status << " code " << int(c.read);
+    EXPECT_EQ(ex.reply(kData.size()), kData) << "code " << int(c.read);
+  }
+}
+
+TEST_F(PeerTcp, SilentAddressTimesOutAndTheLinkStaysUsable) {
+  ex.link.addressText = "04";
+  EXPECT_FALSE(ex.run(4, "010000"));
+  EXPECT_EQ(ex.link.status, "Нет ответа tcp");
+  EXPECT_TRUE(tcp.active());
+  ex.link.addressText = "03";
+  EXPECT_TRUE(ex.run(1, "")) << ex.link.status;
+}
+
+TEST_F(PeerTcp, ClosedThenReactivated) {
+  tcp.close();
+  EXPECT_FALSE(ex.run(1, ""));
+  EXPECT_EQ(ex.link.status, "Нет соединения");
+  ASSERT_TRUE(tcp.reactivate(2000));
+  EXPECT_TRUE(ex.run(1, "")) << ex.link.status;
+}
+
+TEST_F(PeerTcp, WaitWithoutDataEndsAndKeepsTheConnection) {
+  EXPECT_FALSE(tcp.waitReadable(50));
+  EXPECT_TRUE(tcp.active());
+  EXPECT_TRUE(tcp.readSome(16).empty());
+  EXPECT_TRUE(tcp.active());
+}
+
+// A port on which nothing listens: bound and released again.
+uint16_t closedPort() {
+  WSADATA data;
+  ::WSAStartup(MAKEWORD(2, 2), &data);
+  SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int len = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::closesocket(s);
+  return ntohs(a.sin_port);
+}
+
+TEST(PeerTcpConnect, RefusedAndBadAddressFail) {
+  TcpClient tcp;
+  EXPECT_FALSE(tcp.startConnect("not an address", 1001));
+  EXPECT_FALSE(tcp.active());
+  const uint16_t port = closedPort();
+  const bool started = tcp.startConnect("127.0.0.1", port);
+  if (started) {
+    EXPECT_FALSE(tcp.pollConnected(2000));
+  }
+  EXPECT_FALSE(tcp.active());
+  EXPECT_FALSE(tcp.connecting()) << "a refused connect leaves no socket behind";
+  EXPECT_FALSE(tcp.send({1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace fc::test
