@@ -228,7 +228,7 @@ ReplyPlan Controller::respond(const std::vector<uint8_t>& request) {
   if (request[0] != m_address) return plan;
   const Bytes payload(request.begin() + 3, request.end() - 1);
   plan.bytes = dispatch(request[2], payload, request.back());
-  if (!plan.bytes || !m_faultsOn) return plan;
+  if (!plan.bytes || !m_faultsOn || !faultHitsLocked()) return plan;
 
   Bytes& r = *plan.bytes;
   if (m_faults.noReply) {
@@ -335,6 +335,16 @@ void Controller::setFaults(const Faults& f) {
   std::lock_guard lock(m_mutex);
   m_faults = f;
   m_faultsOn = f.count != 0;
+  m_faultReplies = 0;
+  m_faultRandom.seed(f.seed);
+}
+
+bool Controller::faultHitsLocked() {
+  ++m_faultReplies;
+  if (m_faults.everyNth > 1 && m_faultReplies % uint64_t(m_faults.everyNth) != 0) return false;
+  if (m_faults.share >= 1.0) return true;
+  // 24 bits of the generator: the same seed picks the same replies on every platform.
+  return double(m_faultRandom() >> 8) / double(1u << 24) < m_faults.share;
 }
 
 void Controller::clearFaults() {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace fc::sim {
@@ -32,6 +33,11 @@ struct Faults {
   bool disconnectMidReply = false; // a face sends half the reply, then drops the link
   bool garbage = false;            // the reply is replaced by junk that fails its check
   int count = -1;                  // how many replies it applies to; -1 until cleared
+  // Which replies: every Nth one (1: each), and of those a share drawn at
+  // random from the seed (1.0: all). Only replies that are hit are counted.
+  int everyNth = 1;
+  double share = 1.0;
+  uint32_t seed = 1;
 };
 
 // One position on the loop, as the device itself answers.
@@ -184,8 +190,12 @@ class Controller {
   bool m_pendingGroups = false;
   bool m_boot = false;
   uint16_t m_bootGuard = kDefaultBootGuard;
+  bool faultHitsLocked();
+
   Faults m_faults;
   bool m_faultsOn = false;
+  uint64_t m_faultReplies = 0;     // replies seen since the faults were set
+  std::mt19937 m_faultRandom;
   std::deque<Bytes> m_log;
   size_t m_logLimit = kRequestLogLimit;
 };

@@ -9,8 +9,8 @@ namespace fc {
 
 int shownRecords(const StoredTable& t, int stored) { return std::clamp(stored, 0, t.capacity); }
 
-std::vector<TableBlock> tableBlocks(const StoredTable& t, int stored) {
-  std::vector<TableBlock> out;
+std::vector<RecordBlock> tableBlocks(const StoredTable& t, int stored) {
+  std::vector<RecordBlock> out;
   const int n = shownRecords(t, stored);
   for (int first = 0; first < n; first += kMaxBlockRecords)
     out.push_back({first, std::min(kMaxBlockRecords, n - first)});
@@ -30,7 +30,7 @@ StoredTableRead readStoredTable(Transaction& tx, ConsoleState& state, const Stor
   StoredTableRead out;
   out.count = readStoredCount(tx, state, t);
   if (!out.count) return out;
-  for (const TableBlock& b : tableBlocks(t, *out.count)) {
+  for (const RecordBlock& b : tableBlocks(t, *out.count)) {
     if (!tx.run(eepromRead(t.address + uint32_t(b.first * t.recordSize), b.count * t.recordSize))) break;
     for (int j = 0; j < b.count; ++j) {
       const auto* r = state.replyBuffer.data() + j * t.recordSize;
@@ -42,7 +42,7 @@ StoredTableRead readStoredTable(Transaction& tx, ConsoleState& state, const Stor
 
 bool writeStoredRecords(Transaction& tx, ConsoleState& state, const StoredTable& t,
                         const std::vector<std::vector<uint8_t>>& records) {
-  for (const TableBlock& b : tableBlocks(t, int(records.size()))) {
+  for (const RecordBlock& b : tableBlocks(t, int(records.size()))) {
     std::vector<uint8_t> data;
     for (int j = 0; j < b.count; ++j) {
       const auto& r = records[size_t(b.first + j)];

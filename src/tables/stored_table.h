@@ -20,14 +20,14 @@ struct StoredTable {
 
 constexpr int kMaxBlockRecords = 32;
 
-struct TableBlock {
+struct RecordBlock {
   int first;
   int count;
-  bool operator==(const TableBlock&) const = default;
+  bool operator==(const RecordBlock&) const = default;
 };
 
 // The blocks that move the first min(stored, capacity) records.
-std::vector<TableBlock> tableBlocks(const StoredTable& t, int stored);
+std::vector<RecordBlock> tableBlocks(const StoredTable& t, int stored);
 // Records a count of `stored` lets the grid show.
 int shownRecords(const StoredTable& t, int stored);
 

@@ -70,6 +70,14 @@ TEST_F(KeyListTest, Lists35KeysInTwoChunks) {
   EXPECT_EQ(form->state().keyListEnd, 0xCF);
 }
 
+TEST_F(KeyListTest, FailedChunkReadKeepsTheLinesShown) {
+  sim->writeKeyList(someKeys(35));
+  QTimer::singleShot(0, form.get(), [this] { sim->setFaults({.badChecksum = true, .count = 1}); });
+  click("sbViewTm");
+  EXPECT_EQ(memo()->lines().size(), 25);
+  EXPECT_EQ(status(), QString::fromUtf8("Ошибка KS"));
+}
+
 TEST_F(KeyListTest, EmptyListOnlyClearsTheMemo) {
   sim->writeKeyList({});
   click("sbViewTm");

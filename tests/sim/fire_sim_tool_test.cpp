@@ -6,8 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "link/serial_line.h"
+#include "link/tcp_client.h"
+#include "link/transaction.h"
+#include "sim/controller.h"
+#include "sim_wire.h"
 
 extern char** environ;
 
@@ -75,10 +82,162 @@ TEST(FireSimTool, ServesTheDemoControllerToAPlainScriptClient) {
   ::close(script.out);
 }
 
-TEST(FireSimTool, RefusesUnknownOptions) {
-  Child sim = spawn({FC_SIM_BIN, "--serial"});
-  ASSERT_GT(sim.pid, 0);
-  EXPECT_EQ(exitCode(sim.pid), 2);
+TEST(FireSimTool, RefusesUnknownOptionsAndBadValues) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--serial"},
+      {"--tcp", "0", "--status", "1FF"},
+      {"--tcp", "0", "--status"},
+      {"--tcp", "0", "--events", "x"},
+      {"--tcp", "0", "--events", "-1"},
+  };
+  for (const auto& args : cases) {
+    std::vector<std::string> argv{FC_SIM_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Child sim = spawn(argv);
+    ASSERT_GT(sim.pid, 0);
+    EXPECT_EQ(exitCode(sim.pid), 2) << args.back();
+    ::close(sim.out);
+  }
+}
+
+// fire-sim with the given options, and the console's link to it.
+class FaultyPeer {
+ public:
+  explicit FaultyPeer(std::vector<std::string> options, bool pty = false) {
+    std::vector<std::string> args = {FC_SIM_BIN};
+    if (pty) args.push_back("--pty");
+    else args.insert(args.end(), {"--tcp", "0"});
+    args.insert(args.end(), options.begin(), options.end());
+    m_sim = spawn(args);
+    const std::string banner = readLine(m_sim.out, 5000);
+    link.addressText = "03";
+    if (pty) {
+      link.portChoice = banner;
+      link.speedText = "19200";
+      link.serial = &m_line;
+      link.open = m_line.open(banner);
+    } else {
+      const auto colon = banner.rfind(':');
+      if (colon == std::string::npos) return;
+      link.tcp = &m_tcp;
+      link.open = m_tcp.startConnect("127.0.0.1", uint16_t(std::stoi(banner.substr(colon + 1)))) &&
+                  m_tcp.pollConnected(5000);
+    }
+  }
+  ~FaultyPeer() {
+    m_line.close();
+    m_tcp.close();
+    if (m_sim.pid > 0) {
+      ::kill(m_sim.pid, SIGTERM);
+      exitCode(m_sim.pid);
+      ::close(m_sim.out);
+    }
+  }
+  // The status texts of n status reads in a row.
+  std::vector<std::string> statusReads(int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) {
+      state.currentCommand = 1;
+      state.payload.clear();
+      tx.run();
+      out.push_back(link.status);
+    }
+    return out;
+  }
+
+  fc::ConsoleState state;
+  fc::LinkState link;
+  fc::Transaction tx{state, link};
+
+ private:
+  Child m_sim;
+  fc::TcpClient m_tcp;
+  fc::PosixSerialLine m_line;
+};
+
+using Texts = std::vector<std::string>;
+const std::string kOk;  // a sound TCP exchange leaves the status empty
+const std::string kKs = "Ошибка KS";
+const std::string kSilent = "Нет ответа tcp";
+
+TEST(FireSimTool, EachFaultOnDemand) {
+  struct Case {
+    std::vector<std::string> options;
+    Texts texts;
+  };
+  const Case cases[] = {
+      {{}, {kOk, kOk}},
+      {{"--no-reply"}, {kSilent}},
+      {{"--bad-checksum"}, {kKs, kKs}},
+      {{"--garbage"}, {kKs, kKs}},
+      {{"--short-reply", "1"}, {kSilent}},
+      {{"--slow-bytes", "2"}, {kOk, kOk}},
+      // The link drops with the half reply; the exchange after it connects again.
+      {{"--disconnect-mid-reply", "--fault-count", "1"}, {kSilent, kOk}},
+      {{"--bad-checksum", "--fault-every", "3"}, {kOk, kOk, kKs, kOk, kOk, kKs}},
+      {{"--bad-checksum", "--fault-count", "2"}, {kKs, kKs, kOk}},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const auto& o : c.options) name += o + " ";
+    FaultyPeer peer(c.options);
+    ASSERT_TRUE(peer.link.open) << name;
+    EXPECT_EQ(peer.statusReads(int(c.texts.size())), c.texts) << name;
+  }
+}
+
+TEST(FireSimTool, AShareOfRepliesFromASeedIsTheSameEveryRun) {
+  // The replies the C++ interface picks for this seed are the ones the tool picks.
+  fc::sim::Controller model;
+  fc::sim::Faults f;
+  f.badChecksum = true;
+  f.share = 0.5;
+  f.seed = 7;
+  model.setFaults(f);
+  Texts expected;
+  for (int i = 0; i < 16; ++i) {
+    const auto reply = model.handle(simtest::frame(0x03, 1));
+    expected.push_back(reply && (reply->at(0) ^ reply->at(1)) == 0 ? kOk : kKs);
+  }
+  ASSERT_NE(std::count(expected.begin(), expected.end(), kKs), 0);
+  ASSERT_NE(std::count(expected.begin(), expected.end(), kOk), 0);
+  for (int run = 0; run < 2; ++run) {
+    FaultyPeer peer({"--bad-checksum", "--fault-share", "0.5", "--fault-seed", "7"});
+    ASSERT_TRUE(peer.link.open);
+    EXPECT_EQ(peer.statusReads(16), expected) << "run " << run;
+  }
+}
+
+TEST(FireSimTool, FaultsOnThePtyToo) {
+  FaultyPeer peer({"--bad-checksum", "--fault-every", "2"}, true);
+  ASSERT_TRUE(peer.link.open);
+  EXPECT_EQ(peer.statusReads(4), (Texts{"O.Key", kKs, "O.Key", kKs}));
+}
+
+TEST(FireSimTool, BadFaultValuesAreRefused) {
+  const std::vector<std::string> bad[] = {{"--fault-share", "1.5"}, {"--fault-share", "x"},
+                                          {"--fault-every", "0"},   {"--short-reply", "-1"},
+                                          {"--slow-bytes"},         {"--fault-seed", "1e3"}};
+  for (const auto& options : bad) {
+    std::vector<std::string> args = {FC_SIM_BIN, "--tcp", "0"};
+    args.insert(args.end(), options.begin(), options.end());
+    Child sim = spawn(args);
+    ASSERT_GT(sim.pid, 0);
+    EXPECT_EQ(exitCode(sim.pid), 2) << options[0];
+    ::close(sim.out);
+  }
+}
+
+TEST(FireSimTool, HelpListsEveryFault) {
+  Child sim = spawn({FC_SIM_BIN, "--help"});
+  std::string help;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(sim.out, buf, sizeof buf)) > 0;) help.append(buf, size_t(n));
+  EXPECT_EQ(exitCode(sim.pid), 0);
+  for (const char* o : {"--no-reply", "--bad-checksum", "--short-reply", "--slow-bytes",
+                        "--disconnect-mid-reply", "--garbage", "--fault-every", "--fault-share",
+                        "--fault-seed"})
+    EXPECT_NE(help.find(o), std::string::npos) << o;
   ::close(sim.out);
 }
 

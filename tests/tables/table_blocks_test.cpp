@@ -11,7 +11,7 @@ namespace {
 struct BlockCase {
   const StoredTable* table;
   int stored;
-  std::vector<TableBlock> blocks;
+  std::vector<RecordBlock> blocks;
 };
 
 TEST(TableBlocks, SplitsTheStoredCountWithinTheTable) {
@@ -41,7 +41,7 @@ TEST(TableBlocks, NothingReachesTheNextTable) {
   };
   for (const Bound& b : {Bound{&reactionTable(), 0x0100, 0x0280}, Bound{&timerTable(), 0x0280, 0x02E0}})
     for (int stored = 0; stored < 256; ++stored)
-      for (const TableBlock& k : tableBlocks(*b.table, stored)) {
+      for (const RecordBlock& k : tableBlocks(*b.table, stored)) {
         const uint32_t first = b.table->address + uint32_t(k.first * b.table->recordSize);
         const uint32_t bytes = uint32_t(k.count * b.table->recordSize);
         EXPECT_GE(first, b.start);

@@ -18,8 +18,8 @@
 namespace {
 
 const char* kUsage =
-    "Usage: fire-sim --tcp PORT [--address HEX]\n"
-    "       fire-sim --pty [--echo] [--nine-bit] [--address HEX]\n"
+    "Usage: fire-sim --tcp PORT [OPTION...] [FAULT...] [WHEN...]\n"
+    "       fire-sim --pty [--echo] [--nine-bit] [OPTION...] [FAULT...] [WHEN...]\n"
     "\n"
     "Runs a simulated controller with a demo state until SIGINT or SIGTERM.\n"
     "  --tcp PORT     serve a serial gateway on 127.0.0.1:PORT (0 = any free port)\n"
@@ -31,7 +31,21 @@ const char* kUsage =
     "  --status HEX   answer every status read with this word (each area asked for)\n"
     "  --events SEC   now and then an alarm, a key, a fault: one every SEC seconds\n"
     "  --event-per-poll  a new event before every status read\n"
-    "  --help         this text\n";
+    "  --help         this text\n"
+    "\n"
+    "Faults in the replies (any together; none: every reply is sound):\n"
+    "  --no-reply              the controller stays silent\n"
+    "  --bad-checksum          the last reply byte is wrong\n"
+    "  --short-reply N         the last N bytes of the reply are left out\n"
+    "  --slow-bytes MS         a pause of MS milliseconds before each byte sent\n"
+    "  --disconnect-mid-reply  half the reply, then the gateway drops the connection\n"
+    "                          (on the pty: half the reply only)\n"
+    "  --garbage               junk of the reply's length that fails every check\n"
+    "Which replies get them (default: every one):\n"
+    "  --fault-every N         every Nth reply (the Nth, the 2Nth, ...)\n"
+    "  --fault-share P         a share P (0 to 1) of them, drawn at random\n"
+    "  --fault-seed N          the seed of that draw (default 1): the same seed, the same replies\n"
+    "  --fault-count N         only the first N replies hit, then the faults end\n";
 
 struct Options {
   bool tcp = false;
@@ -43,6 +57,8 @@ struct Options {
   long status = -1;
   long eventSeconds = 0;
   bool eventPerPoll = false;
+  fc::sim::Faults faults;
+  bool anyFault = false;
 };
 
 bool parseNumber(const char* s, int base, long max, long& out) {
@@ -51,6 +67,70 @@ bool parseNumber(const char* s, int base, long max, long& out) {
   if (!*s || *end || v < 0 || v > max) return false;
   out = v;
   return true;
+}
+
+bool parseShare(const char* s, double& out) {
+  char* end = nullptr;
+  const double v = std::strtod(s, &end);
+  if (!*s || *end || !(v >= 0.0 && v <= 1.0)) return false;
+  out = v;
+  return true;
+}
+
+// An option with a number: where it goes, its range, and whether it is a
+// fault by itself (the others only say which replies get the faults).
+struct NumberFault {
+  const char* name;
+  long min, max;
+  int fc::sim::Faults::*field;
+  bool isFault;
+};
+
+const NumberFault kNumberFaults[] = {
+    {"--short-reply", 1, 255, &fc::sim::Faults::shortReply, true},
+    {"--slow-bytes", 1, 60000, &fc::sim::Faults::slowByteMs, true},
+    {"--fault-every", 1, 1000000, &fc::sim::Faults::everyNth, false},
+    {"--fault-count", 1, 1000000000, &fc::sim::Faults::count, false},
+};
+
+struct FlagFault {
+  const char* name;
+  bool fc::sim::Faults::*field;
+};
+
+const FlagFault kFlagFaults[] = {
+    {"--no-reply", &fc::sim::Faults::noReply},
+    {"--bad-checksum", &fc::sim::Faults::badChecksum},
+    {"--disconnect-mid-reply", &fc::sim::Faults::disconnectMidReply},
+    {"--garbage", &fc::sim::Faults::garbage},
+};
+
+// 1: a fault option, taken; 0: not one; -1: one with a bad value.
+int parseFault(int argc, char** argv, int& i, Options& o) {
+  const std::string a = argv[i];
+  for (const FlagFault& f : kFlagFaults) {
+    if (a != f.name) continue;
+    o.faults.*f.field = true;
+    o.anyFault = true;
+    return 1;
+  }
+  const bool hasValue = i + 1 < argc;
+  for (const NumberFault& f : kNumberFaults) {
+    if (a != f.name) continue;
+    long v = 0;
+    if (!hasValue || !parseNumber(argv[++i], 10, f.max, v) || v < f.min) return -1;
+    o.faults.*f.field = int(v);
+    o.anyFault = o.anyFault || f.isFault;
+    return 1;
+  }
+  if (a == "--fault-share") return hasValue && parseShare(argv[++i], o.faults.share) ? 1 : -1;
+  if (a == "--fault-seed") {
+    long v = 0;
+    if (!hasValue || !parseNumber(argv[++i], 10, 0xFFFFFFFFL, v)) return -1;
+    o.faults.seed = uint32_t(v);
+    return 1;
+  }
+  return 0;
 }
 
 // 0 ok, 1 help shown, 2 error
@@ -78,6 +158,8 @@ int parse(int argc, char** argv, Options& o) {
       if (!parseNumber(argv[++i], 10, 3600, o.eventSeconds)) return 2;
     } else if (a == "--event-per-poll") {
       o.eventPerPoll = true;
+    } else if (const int f = parseFault(argc, argv, i, o); f != 0) {
+      if (f < 0) return 2;
     } else {
       return 2;
     }
@@ -105,10 +187,13 @@ int main(int argc, char** argv) {
   // A background start may have inherited SIGINT ignored; we want it.
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
+  // A closed standard output must not end the peer.
+  signal(SIGPIPE, SIG_IGN);
 
   fc::sim::Controller controller;
   fc::sim::seedDemo(controller);
   controller.setBusAddress(uint8_t(opt.address));
+  if (opt.anyFault) controller.setFaults(opt.faults);
   if (opt.status >= 0) controller.setStatus(uint8_t(opt.status));
   controller.setEventOnStatusRead(opt.eventPerPoll);
   fc::sim::DemoActivity activity(int(opt.eventSeconds));
