@@ -3,8 +3,12 @@
 // console window driven by a script offscreen), paired rounds, medians.
 // Then the window over a pty to fire-sim's serial face.
 //   bench_tcp_compare [COUNT] [ROUNDS] [SERIAL_COUNT]
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +21,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/hex.h"
@@ -176,6 +181,60 @@ bool window(const Files& files, const std::string& openLines, const std::string&
   return true;
 }
 
+// A gateway that answers in three writes ("OK" CR, "OK" CR, then echo and
+// reply) with Nagle on, as some real ones do: each piece after the first
+// waits for the client's ACK of the one before.
+class PiecedGateway {
+ public:
+  PiecedGateway() {
+    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sa;
+    ::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    ::listen(m_listen, 1);
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len);
+    m_port = ntohs(sa.sin_port);
+    m_thread = std::thread([this] { serve(); });
+  }
+  ~PiecedGateway() {
+    ::shutdown(m_listen, SHUT_RDWR);
+    m_thread.join();
+    ::close(m_listen);
+  }
+  uint16_t port() const { return m_port; }
+
+ private:
+  void serve() {
+    for (;;) {
+      const int fd = ::accept(m_listen, nullptr, nullptr);
+      if (fd < 0) return;
+      // Only the benchmark's request: 22 bytes in, 16 EEPROM bytes of zero back.
+      std::vector<uint8_t> in;
+      uint8_t buf[256];
+      for (;;) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        in.insert(in.end(), buf, buf + n);
+        while (in.size() >= 22) {
+          const std::vector<uint8_t> ok = {'O', 'K', '\r'};
+          std::vector<uint8_t> rest = {in[7], in[15], in[16], in[17], in[18], in[19], in[20]};
+          rest.resize(rest.size() + 17, 0);  // data and its XOR
+          in.erase(in.begin(), in.begin() + 22);
+          ::send(fd, ok.data(), ok.size(), MSG_NOSIGNAL);
+          ::send(fd, ok.data(), ok.size(), MSG_NOSIGNAL);
+          ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
+        }
+      }
+      ::close(fd);
+    }
+  }
+  int m_listen = -1;
+  uint16_t m_port = 0;
+  std::thread m_thread;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,6 +283,19 @@ int main(int argc, char** argv) {
   std::printf("%-26s %12.1f %12.1f %12.2f %12.2f\n", "console window, offscreen", median(ww), median(wc), median(wwr),
               median(wcr));
   std::printf("(ratios are medians of the per-round ratios)\n");
+
+  {
+    PiecedGateway pieced;
+    Figure c, l;
+    const int n = 25;  // a plain client takes tens of ms per exchange here
+    if (cClient(pieced.port(), n, c) && linkLayer(pieced.port(), n, l)) {
+      std::printf("\na gateway that answers in three pieces with Nagle on, %d exchanges:\n", n);
+      std::printf("  minimal C client   %10.1f us per exchange (it waits for delayed ACKs)\n", c.wallUs);
+      std::printf("  console link layer %10.1f us per exchange (quick ACK after a piece)\n", l.wallUs);
+    } else {
+      std::printf("\npieced gateway: a client failed\n");
+    }
+  }
 
   if (serialCount > 0) {
     Sim pty;

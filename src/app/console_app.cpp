@@ -27,7 +27,9 @@ bool haveDisplay() {
 int runConsole(int argc, char** argv) {
   // A reader that goes away (a closed pipe on the trace or on standard
   // output) is a failed write to report, not the end of the console.
+#ifdef SIGPIPE  // Windows has none
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   ConsoleOptions opt = parseOptions(args);
@@ -45,7 +47,7 @@ int runConsole(int argc, char** argv) {
   }
   // A script runs headless by itself when there is no display.
   if (!opt.scriptFile.isEmpty() && !haveDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
 
   QApplication app(argc, argv);
   QString warnings;

@@ -68,7 +68,11 @@ constexpr DemoEvent kEvents[] = {
 
 void seedDemo(Controller& c, std::time_t now) {
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
   localtime_r(&now, &local);
+#endif
   c.setClock(local);
 
   for (const auto& d : kDevices) {

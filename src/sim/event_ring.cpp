@@ -132,9 +132,14 @@ void Controller::setClock(const std::tm& t) {
 void Controller::advanceClock(int seconds) {
   std::lock_guard lock(m_mutex);
   std::tm t = clockLocked();
-  std::time_t x = timegm(&t) + seconds;
   std::tm next{};
+#ifdef _WIN32
+  const std::time_t x = _mkgmtime(&t) + seconds;
+  gmtime_s(&next, &x);
+#else
+  const std::time_t x = timegm(&t) + seconds;
   gmtime_r(&x, &next);
+#endif
   setClockLocked(next);
 }
 

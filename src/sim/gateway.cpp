@@ -26,8 +26,6 @@ void closeFd(int& fd) {
   fd = -1;
 }
 
-const std::vector<uint8_t> kOk = {'O', 'K', '\r'};
-
 // A client that sends faster than it reads gets no more requests taken from
 // it beyond this much unsent output: its own sending then stalls, not ours.
 constexpr size_t kMaxQueued = 64 * 1024;
@@ -165,20 +163,11 @@ void Gateway::stop() {
   closeFd(m_wake[1]);
 }
 
-void Gateway::answer(Client& client, const uint8_t* data, size_t n) {
+void Gateway::serve(Client& client, const uint8_t* data, size_t n) {
   for (const GatewayEvent& ev : client.stream().feed(data, n)) {
     if (client.closing()) break;  // the rest of the stream is cut off with the reply
-    if (ev.kind == GatewayEvent::ParityAck) {
-      client.put(kOk, 0, false);
-      continue;
-    }
-    const ReplyPlan plan = m_controller.respond(ev.frame);
-    // The line echo comes back first: the gateway hears its own sending.
-    std::vector<uint8_t> out = ev.frame;
-    std::vector<uint8_t> reply = plan.bytes.value_or(std::vector<uint8_t>{});
-    if (plan.disconnectMidReply) reply.resize(reply.size() / 2);
-    out.insert(out.end(), reply.begin(), reply.end());
-    client.put(doubleStuff(out), plan.slowByteMs, plan.disconnectMidReply);
+    const Answer a = answer(ev);
+    client.put(a.bytes, a.slowByteMs, a.closeAfter);
   }
 }
 
@@ -210,7 +199,7 @@ void Gateway::run() {
     if ((ev & (POLLIN | POLLHUP | POLLERR)) && client->takesRequests()) {
       const ssize_t n = ::recv(client->fd(), buf.data(), buf.size(), MSG_DONTWAIT);
       if (n > 0) {
-        answer(*client, buf.data(), size_t(n));
+        serve(*client, buf.data(), size_t(n));
       } else if (n == 0 || !wouldBlock()) {
         keep = false;
       }

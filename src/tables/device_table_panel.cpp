@@ -21,7 +21,7 @@ constexpr int kCellW = 17;
 constexpr int kRowH = kTableRowH;
 constexpr int kWriteX = kTableWriteX;
 constexpr int kAD0Y = 305;
-constexpr int kAD20Y = kAD0Y + 4 * kRowH + 2 + 1;
+constexpr int kAD20Y = kAD0Y + 4 * kRowH + 2;
 constexpr int kCountY = 200;
 
 // Rows of the device grids: state, type, group.

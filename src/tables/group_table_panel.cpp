@@ -18,7 +18,7 @@ namespace {
 constexpr int kLabelX = kTableLabelX;
 constexpr int kLabelW = kTableLabelW;
 constexpr int kGridX = kTableGridX;
-constexpr int kGridY = 423;
+constexpr int kGridY = 421;  // right under sgAD20: the area ends at y 470
 constexpr int kRowH = kTableRowH;
 constexpr int kWriteX = kTableWriteX;
 constexpr int kCountY = 222;

@@ -102,4 +102,15 @@ TEST(ConsoleOptions, StandardOutputWithoutAReaderIsReportedOnceAndTheScriptGoesO
   EXPECT_TRUE(QFile::exists(shot)) << "the script ran to its end";
 }
 
+TEST(ConsoleOptions, ATraceThatCannotBeWrittenIsReportedOnceAndInTheExitStatus) {
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ConsoleProcess console;
+  // Every write to /dev/full fails as on a full disk.
+  ConsoleRun r = console.runText("click sbOnOfRs\nclick sbStatus\nclick sbStatus\nprint edTextRs\n",
+                                 {"--demo", "--trace", "/dev/full"});
+  EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+  EXPECT_EQ(r.err.count("cannot write the trace to /dev/full"), 1) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringList{"edTextRs: "}) << "the exchanges went on";
+}
+
 }  // namespace fc::test

@@ -15,6 +15,8 @@
 #include "link/serial_line.h"
 #include "link/tcp_client.h"
 #include "link/transaction.h"
+#include "sim/controller.h"
+#include "sim/gateway.h"
 
 namespace fc::test {
 namespace {
@@ -234,6 +236,60 @@ TEST(PeerTcpConnect, RefusedAndBadAddressFail) {
   EXPECT_FALSE(tcp.active());
   EXPECT_FALSE(tcp.connecting()) << "a refused connect leaves no socket behind";
   EXPECT_FALSE(tcp.send({1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// The simulated controller's gateway on Winsock, in this process: what the
+// window's demo mode runs on Windows.
+class WinsockGateway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gateway.start(0));
+    ASSERT_TRUE(tcp.startConnect("127.0.0.1", gateway.port()));
+    ASSERT_TRUE(tcp.pollConnected(2000));
+    ex.link.open = true;
+    ex.link.tcp = &tcp;
+  }
+
+  sim::Controller controller;
+  sim::Gateway gateway{controller};
+  TcpClient tcp;
+  Exchanger ex;
+};
+
+TEST_F(WinsockGateway, MemoryRoundTrip) {
+  ASSERT_TRUE(ex.run(7, "F0FF01" + hexOf(kData))) << ex.link.status;
+  EXPECT_EQ(controller.read(sim::Memory::Flash, 0x1FFF0, kData.size()), kData);
+  ASSERT_TRUE(ex.run(6, "08F0FF01")) << ex.link.status;
+  EXPECT_EQ(ex.reply(kData.size()), kData);
+}
+
+TEST_F(WinsockGateway, FaultsGiveTheirStatusAndTheLinkRecovers) {
+  struct Case { const char* name; sim::Faults f; const char* status; };
+  auto faults = [](auto set) { sim::Faults f; set(f); f.count = 1; return f; };
+  const Case cases[] = {
+      {"no reply", faults([](auto& f) { f.noReply = true; }), "Нет ответа tcp"},
+      {"bad checksum", faults([](auto& f) { f.badChecksum = true; }), "Ошибка KS"},
+      // The peer drops the connection: Winsock must notice, and the next
+      // exchange finds the gateway dialled again.
+      {"disconnect", faults([](auto& f) { f.disconnectMidReply = true; }), "Нет ответа tcp"},
+  };
+  controller.write(sim::Memory::Eeprom, 0, {1, 2, 3, 4});
+  for (const auto& c : cases) {
+    controller.setFaults(c.f);
+    EXPECT_FALSE(ex.run(4, "040000")) << c.name;
+    EXPECT_EQ(ex.link.status, c.status) << c.name;
+    controller.clearFaults();
+    bool again = ex.run(4, "040000");
+    if (!again) again = ex.run(4, "040000");  // a reconnect may still be completing
+    EXPECT_TRUE(again) << c.name << ": " << ex.link.status;
+    EXPECT_EQ(ex.reply(4), (std::vector<uint8_t>{1, 2, 3, 4})) << c.name;
+  }
 }
 
 }  // namespace
