@@ -15,7 +15,7 @@
 #include "poll/event_log_panel.h"
 #include "sim/controller.h"
 #include "sim/gateway.h"
-#include "window/form/form.h"
+#include "app/form.h"
 
 namespace {
 

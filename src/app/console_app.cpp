@@ -12,7 +12,7 @@
 #include "script_runner.h"
 #include "settings_file.h"
 #include "trace_file.h"
-#include "window/form/form.h"
+#include "app/form.h"
 
 namespace fc {
 

@@ -16,7 +16,7 @@
 #include "script_input.h"
 #include "script_ui.h"
 #include "script_words.h"
-#include "window/form/form.h"
+#include "app/form.h"
 #include "window/string_grid.h"
 
 namespace fc {

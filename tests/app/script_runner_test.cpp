@@ -10,7 +10,7 @@
 #include "app/script_runner.h"
 #include "app/script_words.h"
 #include "window/colours.h"
-#include "window/form/form.h"
+#include "app/form.h"
 #include "window/key_filter.h"
 #include "window/string_grid.h"
 #include "window/widgets.h"

@@ -12,7 +12,7 @@
 #include "sim/gateway.h"
 #include "window/colours.h"
 #include "poll/poll_cycle_panel.h"
-#include "window/form/form.h"
+#include "app/form.h"
 
 using fc::sim::Faults;
 #include "window/ui_services.h"

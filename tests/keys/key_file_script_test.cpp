@@ -6,7 +6,7 @@
 #include "app/script_runner.h"
 #include "sim/controller.h"
 #include "sim/gateway.h"
-#include "window/form/form.h"
+#include "app/form.h"
 
 namespace fc {
 namespace {

@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 
 #include "common/form_fixture.h"
-#include "window/help_texts.h"
-#include "window/main_panel.h"
+#include "poll/event_help.h"
+#include "app/main_panel.h"
 #include "window/string_grid.h"
 #include "window/widgets.h"
 

@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-#include "colours.h"
-#include "decimal.h"
-#include "make.h"
+#include "window/colours.h"
+#include "window/decimal.h"
+#include "window/make.h"
 
 namespace fc {
 

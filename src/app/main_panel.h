@@ -3,9 +3,9 @@
 // with their static texts, and the display-mode button.
 #include <QObject>
 
-#include "panel_context.h"
+#include "window/panel_context.h"
 #include "tables/display_mode.h"
-#include "widgets.h"
+#include "window/widgets.h"
 
 namespace fc {
 

@@ -1,4 +1,4 @@
-#include "help_texts.h"
+#include "event_help.h"
 
 namespace fc {
 
@@ -13,22 +13,6 @@ const std::vector<std::string>& eventCodeHelp() {
       "06 НетПравСнят  0e Скрыт.вызов    16 <down анал.  1e Автоматич.ПТ26 ПскНевзм ГрВы 2e Пыль 50%",
       "07 Пост- СрабАД 0f Тревога !!!          17 >max  анал.   1f Ручное ПТ       27 ПскНев Uбал=0  2f Пыль 70%",
       "08 Пост- ПустГр  10 Пожар !!!            18 <min  анал.    20 Внимание ПТ 28 ПскНев Uтбл=0  30 Неиспр АД",
-  };
-  return lines;
-}
-
-// Address-device parameters by device kind.
-const std::vector<std::string>& parameterHelp() {
-  static const std::vector<std::string> lines = {
-      "П  Dxx            Fire            Dtr             Dif           Tmp/Hdm Aps   Dimm",
-      "m  Реж ОПС  Реж ОПС  Реж ОПС  Реж ОПС  -               -         -",
-      "0   ВрВкл R   Вр сброс  Ож пост    Uшл(r)      tC/h%     Сост.  Ярк.",
-      "1   Зад пост  Вр индик  Зад пост   Зад пост  Up          Uakk    -",
-      "2   Зад трев  Зад трев   -                Зад трев  Down      -           -",
-      "3   ВрВыклR    -              -                 -               Max         -          -",
-      "4   ВрЗадВкл   -              -                 -               Min          -          -",
-      "5   ВрЗадВык   -             -                 -               Uo-hmd    -          -",
-      "6   ТипКонт      -             -                 ТипКонт  Sl-hmd      -          -",
   };
   return lines;
 }

@@ -2,9 +2,10 @@
 
 #include <QTextDocument>
 
-#include "help_texts.h"
+#include "devices/params_help.h"
+#include "poll/event_help.h"
 #include "link/hex.h"
-#include "make.h"
+#include "window/make.h"
 
 namespace fc {
 

@@ -8,9 +8,9 @@
 
 #include "link/serial_line.h"
 #include "link/tcp_client.h"
-#include "panel_context.h"
+#include "window/panel_context.h"
 #include "poll/poll_control.h"
-#include "widgets.h"
+#include "window/widgets.h"
 
 namespace fc {
 
