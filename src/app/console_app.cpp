@@ -1,7 +1,6 @@
 #include "console_app.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "settings_file.h"
 #include "trace_file.h"
 #include "app/form.h"
+#include "controller/link_panel.h"
 
 namespace fc {
 
@@ -79,8 +79,7 @@ int runConsole(int argc, char** argv) {
       std::fprintf(stderr, "fire-console: the simulated controller found no loopback port\n");
       return 2;
     }
-    if (auto* ip = form.findChild<QLineEdit*>("edIP")) ip->setText("127.0.0.1");
-    if (auto* port = form.findChild<QLineEdit*>("edPort")) port->setText(QString::number(demo->port()));
+    form.linkPanel().setTcpTarget("127.0.0.1", demo->port());
   }
 
   QObject::connect(&form, &Form1::exitRequested, &app, [&app] { app.exit(0); });

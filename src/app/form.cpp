@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 
 #include "controller/identity_panel.h"
 #include "controller/outputs_panel.h"
@@ -57,37 +56,39 @@ Form1::Form1(FormOptions options)
 
   // The poll comes first: the link row and the event read hold on to it.
   // What its tick calls in the other areas is wired once they exist.
-  m_pollPanel = new PollCyclePanel(*m_ctx);
-  m_linkPanel = new LinkPanel(*m_ctx, *m_pollPanel);
-  m_mainPanel = new MainPanel(*m_ctx, m_linkPanel->meAdrK());
-  m_statusPanel = new StatusPanel(*m_ctx);
+  m_pollPanel = std::make_unique<PollCyclePanel>(*m_ctx);
+  m_linkPanel = std::make_unique<LinkPanel>(*m_ctx, *m_pollPanel);
+  m_mainPanel = std::make_unique<MainPanel>(*m_ctx, m_linkPanel->meAdrK());
+  m_statusPanel = std::make_unique<StatusPanel>(*m_ctx);
   // Area panels, each on its own place of the form. Later panels may hold
   // references to earlier ones.
-  m_identityPanel = new IdentityPanel(*m_ctx, m_linkPanel->meAdrK());
-  m_outputsPanel = new OutputsPanel(*m_ctx);
-  m_memoryPanel = new MemoryPanel(*m_ctx);
-  m_eventLogPanel = new EventLogPanel(*m_ctx, *m_pollPanel);
-  m_devicePanel = new DevicePanel(*m_ctx);
-  m_paramsPanel = new ParamsPanel(*m_ctx, *m_devicePanel);
-  m_timerTablePanel = new TimerTablePanel(*m_ctx);
-  m_reactionTablePanel = new ReactionTablePanel(*m_ctx);
-  m_keyListPanel = new KeyListPanel(*m_ctx);
+  m_identityPanel = std::make_unique<IdentityPanel>(*m_ctx, m_linkPanel->meAdrK());
+  m_outputsPanel = std::make_unique<OutputsPanel>(*m_ctx);
+  m_memoryPanel = std::make_unique<MemoryPanel>(*m_ctx);
+  m_eventLogPanel = std::make_unique<EventLogPanel>(*m_ctx, *m_pollPanel);
+  m_devicePanel = std::make_unique<DevicePanel>(*m_ctx);
+  m_paramsPanel = std::make_unique<ParamsPanel>(*m_ctx, *m_devicePanel);
+  m_timerTablePanel = std::make_unique<TimerTablePanel>(*m_ctx);
+  m_reactionTablePanel = std::make_unique<ReactionTablePanel>(*m_ctx);
+  m_keyListPanel = std::make_unique<KeyListPanel>(*m_ctx);
   auto displayMode = [this] { return m_mainPanel->displayMode(); };
-  m_deviceTablePanel = new DeviceTablePanel(
+  // The line status edits go as a braced list, which make_unique cannot forward.
+  m_deviceTablePanel.reset(new DeviceTablePanel(
       *m_ctx,
       {m_outputsPanel->edNaD1(), m_outputsPanel->edNaS1(), m_outputsPanel->edNaD2(), m_outputsPanel->edNaS2()},
-      displayMode);
-  m_groupTablePanel = new GroupTablePanel(*m_ctx, displayMode, [this] { return m_keyListPanel->keySuffix(); });
-  m_deviceSearchPanel =
-      new DeviceSearchPanel(*m_ctx, *m_devicePanel, *m_deviceTablePanel, *m_groupTablePanel, *m_pollPanel);
-  m_extinguishingPanel = new ExtinguishingPanel(
+      displayMode));
+  m_groupTablePanel =
+      std::make_unique<GroupTablePanel>(*m_ctx, displayMode, [this] { return m_keyListPanel->keySuffix(); });
+  m_deviceSearchPanel = std::make_unique<DeviceSearchPanel>(*m_ctx, *m_devicePanel, *m_deviceTablePanel,
+                                                            *m_groupTablePanel, *m_pollPanel);
+  m_extinguishingPanel = std::make_unique<ExtinguishingPanel>(
       *m_ctx, [this] { return m_groupTablePanel->edNgrText().toStdString(); },
       [this] { return m_keyListPanel->keySuffix(); });
-  connect(m_linkPanel, &LinkPanel::exitRequested, this, &Form1::exitRequested);
+  connect(m_linkPanel.get(), &LinkPanel::exitRequested, this, &Form1::exitRequested);
   wirePoll();
-  connect(m_mainPanel, &MainPanel::displayModeChanged, m_deviceTablePanel,
+  connect(m_mainPanel.get(), &MainPanel::displayModeChanged, m_deviceTablePanel.get(),
           &DeviceTablePanel::displayModeChanged);
-  connect(m_mainPanel, &MainPanel::displayModeChanged, m_groupTablePanel,
+  connect(m_mainPanel.get(), &MainPanel::displayModeChanged, m_groupTablePanel.get(),
           &GroupTablePanel::displayModeChanged);
 
   FormCreate();
@@ -95,16 +96,7 @@ Form1::Form1(FormOptions options)
   qApp->installEventFilter(this);
 }
 
-Form1::~Form1() {
-  qApp->removeEventFilter(this);
-  // The panels refer to the state and the context, which are members and go
-  // before QWidget deletes the children: delete the panels first, newest first
-  // (later panels hold references to earlier ones).
-  QList<QPointer<QObject>> panels;
-  for (QObject* c : children())
-    if (!c->isWidgetType() && !qobject_cast<QTimer*>(c)) panels.prepend(c);
-  for (const QPointer<QObject>& p : panels) delete p.data();
-}
+Form1::~Form1() { qApp->removeEventFilter(this); }
 
 void Form1::wirePoll() {
   PollAreas a;
@@ -124,12 +116,6 @@ void Form1::wirePoll() {
 }
 
 void Form1::FormCreate() {
-  if (auto* g = findChild<StringGrid*>("sgDataAVSId")) g->setColWidth(3, 31);
-  if (auto* g = findChild<StringGrid*>("sgStatData")) {
-    g->setColWidth(1, 67);
-    g->setCell(1, 0, QString::fromUtf8("тр0 - g a k s"));
-  }
-  if (auto* l = findChild<QLabel*>("lbCmdCyc")) l->hide();
   m_state.cycleCommand = 33;
   m_state.cycleCommandLabel = "Stat";
 }

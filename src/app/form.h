@@ -83,23 +83,25 @@ class Form1 : public QWidget {
   LinkState m_link;
   Transaction m_tx;
   std::unique_ptr<PanelContext> m_ctx;
-  LinkPanel* m_linkPanel = nullptr;
-  MainPanel* m_mainPanel = nullptr;
-  StatusPanel* m_statusPanel = nullptr;
-  IdentityPanel* m_identityPanel = nullptr;
-  OutputsPanel* m_outputsPanel = nullptr;
-  MemoryPanel* m_memoryPanel = nullptr;
-  EventLogPanel* m_eventLogPanel = nullptr;
-  DevicePanel* m_devicePanel = nullptr;
-  ParamsPanel* m_paramsPanel = nullptr;
-  TimerTablePanel* m_timerTablePanel = nullptr;
-  ReactionTablePanel* m_reactionTablePanel = nullptr;
-  PollCyclePanel* m_pollPanel = nullptr;
-  KeyListPanel* m_keyListPanel = nullptr;
-  DeviceTablePanel* m_deviceTablePanel = nullptr;
-  GroupTablePanel* m_groupTablePanel = nullptr;
-  DeviceSearchPanel* m_deviceSearchPanel = nullptr;
-  ExtinguishingPanel* m_extinguishingPanel = nullptr;
+  // Owned here and declared after the shared state, in the order they are
+  // made: they go newest first, before the state they refer to.
+  std::unique_ptr<PollCyclePanel> m_pollPanel;
+  std::unique_ptr<LinkPanel> m_linkPanel;
+  std::unique_ptr<MainPanel> m_mainPanel;
+  std::unique_ptr<StatusPanel> m_statusPanel;
+  std::unique_ptr<IdentityPanel> m_identityPanel;
+  std::unique_ptr<OutputsPanel> m_outputsPanel;
+  std::unique_ptr<MemoryPanel> m_memoryPanel;
+  std::unique_ptr<EventLogPanel> m_eventLogPanel;
+  std::unique_ptr<DevicePanel> m_devicePanel;
+  std::unique_ptr<ParamsPanel> m_paramsPanel;
+  std::unique_ptr<TimerTablePanel> m_timerTablePanel;
+  std::unique_ptr<ReactionTablePanel> m_reactionTablePanel;
+  std::unique_ptr<KeyListPanel> m_keyListPanel;
+  std::unique_ptr<DeviceTablePanel> m_deviceTablePanel;
+  std::unique_ptr<GroupTablePanel> m_groupTablePanel;
+  std::unique_ptr<DeviceSearchPanel> m_deviceSearchPanel;
+  std::unique_ptr<ExtinguishingPanel> m_extinguishingPanel;
 };
 
 }  // namespace fc

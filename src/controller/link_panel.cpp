@@ -79,6 +79,11 @@ LinkPanel::~LinkPanel() {
   m_ctx.link.onSerialLost = nullptr;
 }
 
+void LinkPanel::setTcpTarget(const QString& ip, uint16_t port) {
+  m_edIP->setText(ip);
+  m_edPort->setText(QString::number(port));
+}
+
 void LinkPanel::setIndicator(bool open) {
   m_ctx.link.open = open;
   setColor(m_edColorRS, open ? clLime : clRed);

@@ -26,6 +26,8 @@ class LinkPanel : public QObject {
   void sbExitClick();
 
   MaskEdit* meAdrK() const { return m_meAdrK; }
+  // Points the TCP fields at a gateway (the demo controller on loopback).
+  void setTcpTarget(const QString& ip, uint16_t port);
   bool isOpen() const { return m_ctx.link.open; }
 
  signals:

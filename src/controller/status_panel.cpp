@@ -23,6 +23,8 @@ StatusPanel::StatusPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
   QWidget* f = ctx.form;
   m_sbStatus = makeSpeedButton(f, "sbStatus", "Статус", "Трев, - ,Гр,Ад,Кр,Соб", 8, 40, 44, 18);
   m_sgStatData = makeControl<StringGrid>(f, "sgStatData", 54, 40, 88, 19, 2, 1, 0);
+  m_sgStatData->setColWidth(1, 67);
+  m_sgStatData->setCell(1, 0, QString::fromUtf8("тр0 - g a k s"));
   m_sbDate = makeSpeedButton(f, "sbDate", "Дата", "", 146, 40, 34, 18);
   m_edTime = makeEdit(f, "edTime", "", 182, 39, 109, 19);
   m_edTime->setReadOnly(true);

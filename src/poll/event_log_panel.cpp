@@ -47,11 +47,7 @@ EventLogPanel::EventLogPanel(PanelContext& ctx, PollControl& poll)
   m_meBegSob = makeMaskEdit(f, "meBegSob", "!AAAAAA;1;_", "000020", true, kRowX + 54, kRow2Y, 52);
   m_meBegSob->setToolTip(QString::fromUtf8("2-й клик - запись"));
 
-  // The pointer note may already stand beside the clock row of the memory windows.
-  if (!f->findChild<QLabel*>("Label3")) {
-    auto* l = makeControl<QLabel>(f, "Label3", kRowX + 112, kRow2Y + 3, 158, 16);
-    l->setText(QString::fromUtf8("Tabl-8, Beg-0b, End-0e"));
-  }
+  // The pointer note (Label3) stands beside the clock row of the memory windows.
 
   connect(m_sbKsob, &QToolButton::clicked, this, [this] { sbKsobClick(); });
   connect(m_sbClrSob, &QToolButton::clicked, this, [this] { sbClrSobClick(); });

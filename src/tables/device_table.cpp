@@ -1,7 +1,5 @@
 #include "device_table.h"
 
-#include <cctype>
-
 #include "link/hex.h"
 #include "link/memory_map.h"
 
@@ -78,37 +76,30 @@ void addDeviceGroups(DeviceRows& rows, const uint8_t* groups) {
     rows.groups.push_back(groupCell(rows.states[size_t(k)], groups[k]));
 }
 
-namespace {
-
-// The transaction turns letters to upper case, so either case is a digit.
-bool isHexDigit(char c) { return hexDigitValue(char(std::toupper(uint8_t(c)))) >= 0; }
-bool isHexPair(const std::string& s) { return s.size() == 2 && isHexDigit(s[0]) && isHexDigit(s[1]); }
-
-}  // namespace
-
-TableWrite tableWrite(const std::vector<CellBlock>& blocks) {
-  TableWrite w;
-  for (const auto& b : blocks) {
-    for (size_t k = 0; k < b.cells.size(); ++k) {
-      if (!isHexPair(b.cells[k])) {
-        w.error = "Ош: ячейка " + std::to_string(k);
-        return w;
-      }
-    }
-  }
-  for (const auto& b : blocks) {
-    std::string data;
-    for (const auto& c : b.cells) data += c;
-    w.requests.push_back(eepromWrite(b.address, data));
-  }
-  return w;
+TableBlock deviceTypeBlock() {
+  return {"TipAd", Memory::Ram, map::ramTipAd, Memory::Eeprom, map::eeTipAd, true,
+          kDeviceEntries, 1, kBankSize, kDeviceEntries, true};
 }
 
-TableWrite bankWrite(int bank, const std::vector<std::string>& typeCells,
-                     const std::vector<std::string>& groupCells) {
-  const uint16_t offset = uint16_t(bank * kBankSize);
-  return tableWrite({{uint16_t(map::eeTipAd + offset), typeCells},
-                     {uint16_t(map::eeNgrAd + offset), groupCells}});
+TableBlock deviceStateBlock() {
+  return {"StsAd", Memory::Ram, map::ramStsAd, Memory::Ram, 0, false,
+          kDeviceEntries, 1, kBankSize, kDeviceEntries, false};
+}
+
+TableBlock deviceGroupBlock() {
+  return {"NgrAd", Memory::Ram, map::ramNgrAd, Memory::Eeprom, map::eeNgrAd, true,
+          kDeviceEntries, 1, kBankSize, kDeviceEntries, true};
+}
+
+Checked<std::vector<std::vector<uint8_t>>> rowBytes(const std::vector<std::vector<std::string>>& rows) {
+  const CellCodec codec = hexCodec(1);
+  std::vector<std::vector<uint8_t>> out;
+  for (const auto& cells : rows) {
+    auto bytes = parseEntries(codec, cells);
+    if (!bytes) return Checked<std::vector<std::vector<uint8_t>>>::refuse(bytes.refusal());
+    out.push_back(*bytes);
+  }
+  return out;
 }
 
 }  // namespace fc

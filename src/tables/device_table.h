@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "display_mode.h"
-#include "link/request.h"
+#include "link/result.h"
+#include "table_block.h"
 
 namespace fc {
 
@@ -32,22 +33,15 @@ DeviceRows deviceTypeRows(const uint8_t* types, DisplayMode mode);
 void addDeviceStates(DeviceRows& rows, const uint8_t* states, DisplayMode mode);
 void addDeviceGroups(DeviceRows& rows, const uint8_t* groups);
 
-// Table writes send the cells' texts as they stand, so each must be exactly
-// two hex digits: anything else would move every later byte.
-struct TableWrite {
-  std::vector<Request> requests;  // sent in order
-  std::string error;              // non-empty: nothing is sent
-};
-// One EEPROM write per block of cells, or the refusal "Ош: ячейка N" for the
-// first bad cell (N its column); the blocks are checked in sending order.
-struct CellBlock {
-  uint16_t address;
-  std::vector<std::string> cells;
-};
-TableWrite tableWrite(const std::vector<CellBlock>& blocks);
+// Read from the RAM copies; types and group numbers are written to the
+// EEPROM a bank at a time, the states never (they have no EEPROM place).
+TableBlock deviceTypeBlock();
+TableBlock deviceStateBlock();
+TableBlock deviceGroupBlock();
 
-// Bank 0 (devices 0..31) or 1 (100..131): types, then group numbers.
-TableWrite bankWrite(int bank, const std::vector<std::string>& typeCells,
-                     const std::vector<std::string>& groupCells);
+// The bytes of several grid rows of one-byte cells, every row checked before
+// any is sent: a cell that is not two hex digits refuses the lot with
+// "Ош: ячейка N" (N its column), so no half of a write ever goes out.
+Checked<std::vector<std::vector<uint8_t>>> rowBytes(const std::vector<std::vector<std::string>>& rows);
 
 }  // namespace fc

@@ -138,42 +138,43 @@ void DeviceTablePanel::sbSostADClick() {
   m_stSad20->setText(QString::fromUtf8("СостАД100"));  // all Cyrillic: states again
   const DisplayMode mode = m_displayMode();
   ConsoleState& st = m_ctx.state;
-  const uint8_t* reply = st.replyBuffer.data();
 
-  if (!m_ctx.exchange(ramRead(map::ramTipAd, kDeviceEntries))) return;
-  std::copy(reply, reply + kDeviceEntries, st.deviceTypes.begin());
-  DeviceRows rows = deviceTypeRows(reply, mode);
+  const auto types = readWholeBlock(m_ctx.tx, st, deviceTypeBlock());
+  if (types.empty()) return;
+  std::copy(types.begin(), types.end(), st.deviceTypes.begin());
+  DeviceRows rows = deviceTypeRows(types.data(), mode);
   setBankRow(TypeRow, rows.types);
 
-  if (!m_ctx.exchange(ramRead(map::ramStsAd, kDeviceEntries))) return;
-  std::copy(reply, reply + kDeviceEntries, st.deviceStates.begin());
-  addDeviceStates(rows, reply, mode);
+  const auto states = readWholeBlock(m_ctx.tx, st, deviceStateBlock());
+  if (states.empty()) return;
+  std::copy(states.begin(), states.end(), st.deviceStates.begin());
+  addDeviceStates(rows, states.data(), mode);
   setBankRow(StateRow, rows.states);
   m_sgAD0->viewport()->update();
   m_sgAD20->viewport()->update();
   if (mode == DisplayMode::Hex) setWriteEnabled(true);
 
-  if (!m_ctx.exchange(ramRead(map::ramNgrAd, kDeviceEntries))) return;
-  addDeviceGroups(rows, reply);
+  const auto groups = readWholeBlock(m_ctx.tx, st, deviceGroupBlock());
+  if (groups.empty()) return;
+  addDeviceGroups(rows, groups.data());
   setBankRow(GroupRow, rows.groups);
 
   if (!m_ctx.exchange(ramRead(map::ramLineStatus, 4))) return;
+  const uint8_t* reply = st.replyBuffer.data();
   for (size_t i = 0; i < m_lineStatus.size(); ++i)
     if (m_lineStatus[i]) m_lineStatus[i]->setText(q(lineStatusText(reply[i])));
 }
 
 void DeviceTablePanel::writeBank(int bank) {
-  if (m_displayMode() != DisplayMode::Hex) return;
+  if (!writeAllowed(deviceTypeBlock(), m_displayMode())) return;
   const StringGrid* g = bank == 0 ? m_sgAD0 : m_sgAD20;
   const int top = bank == 0 ? 1 : 0;
-  const TableWrite w = bankWrite(bank, cells(g, top + TypeRow), cells(g, top + GroupRow));
-  if (!w.error.empty()) {
-    m_ctx.link.setStatus(w.error);
-    return;
-  }
+  const auto rows = rowBytes({cells(g, top + TypeRow), cells(g, top + GroupRow)});
+  if (m_ctx.refused(rows)) return;
+  const int first = bank * kBankSize;
   // The group numbers only after the types have landed.
-  for (const Request& r : w.requests)
-    if (!m_ctx.exchange(r)) return;
+  if (!writeBlock(m_ctx.tx, deviceTypeBlock(), first, (*rows)[0], OnFailure::Stop)) return;
+  (void)writeBlock(m_ctx.tx, deviceGroupBlock(), first, (*rows)[1], OnFailure::Stop);
 }
 
 void DeviceTablePanel::sbKolADClick() { readCount(m_ctx, map::eeDeviceCount, m_edKolAD); }

@@ -1,6 +1,7 @@
 #include "group_table.h"
 
 #include "link/hex.h"
+#include "link/memory_map.h"
 
 namespace fc {
 
@@ -14,6 +15,21 @@ constexpr const char* kStateTexts[] = {"---", "Тр", "Пж", "Вн", "Пу", "�
 constexpr int kStateTextCount = sizeof(kStateTexts) / sizeof(kStateTexts[0]);
 
 }  // namespace
+
+TableBlock groupTypeBlock() {
+  return {"TipGr", Memory::Ram, map::ramTipGr, Memory::Eeprom, map::eeTipGr, true,
+          kGroupEntries, 1, kGroupEntries, kGroupEntries, true};
+}
+
+TableBlock groupStateBlock() {
+  return {"StsGr", Memory::Ram, map::ramStsGr, Memory::Eeprom, map::eeStsGr, true,
+          kGroupEntries, 1, kGroupEntries, kGroupEntries, true};
+}
+
+TableBlock groupDelayBlock() {
+  return {"TdeGr", Memory::Eeprom, map::eeTdeGr, Memory::Eeprom, map::eeTdeGr, true,
+          kGroupEntries, 1, kGroupEntries, kGroupEntries, true};
+}
 
 std::string groupTypeText(uint8_t type) {
   if (type < sizeof(kTypeTexts) / sizeof(kTypeTexts[0])) return kTypeTexts[type];

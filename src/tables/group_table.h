@@ -5,12 +5,19 @@
 #include <string>
 
 #include "display_mode.h"
+#include "table_block.h"
 
 namespace fc {
 
 constexpr int kGroupEntries = 32;
 // The condition code of a group state byte; bits 4 to 7 are flags.
 constexpr uint8_t kConditionMask = 0x0F;
+
+// Types read from their RAM copy, states live from RAM; types, stored states
+// and delays are written to the EEPROM, delays read from there too.
+TableBlock groupTypeBlock();
+TableBlock groupStateBlock();
+TableBlock groupDelayBlock();
 
 // The grid's two-letter type text; other codes as two hex digits.
 std::string groupTypeText(uint8_t type);

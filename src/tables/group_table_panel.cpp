@@ -78,44 +78,42 @@ GroupTablePanel::GroupTablePanel(PanelContext& ctx, std::function<DisplayMode()>
 void GroupTablePanel::sbSostGrClick() {
   const DisplayMode mode = m_displayMode();
   ConsoleState& st = m_ctx.state;
-  const uint8_t* reply = st.replyBuffer.data();
 
-  if (!m_ctx.exchange(ramRead(map::ramTipGr, kGroupEntries))) return;
-  std::copy(reply, reply + kGroupEntries, st.groupTypes.begin());
-  for (int g = 0; g < kGroupEntries; ++g) m_sgGr->setCell(g, TypeRow, q(groupTypeCell(reply[g], mode)));
+  const auto types = readWholeBlock(m_ctx.tx, st, groupTypeBlock());
+  if (types.empty()) return;
+  std::copy(types.begin(), types.end(), st.groupTypes.begin());
+  for (int g = 0; g < kGroupEntries; ++g) m_sgGr->setCell(g, TypeRow, q(groupTypeCell(types[size_t(g)], mode)));
 
-  if (!m_ctx.exchange(ramRead(map::ramStsGr, kGroupEntries))) return;
-  std::copy(reply, reply + kGroupEntries, st.groupStates.begin());
+  const auto states = readWholeBlock(m_ctx.tx, st, groupStateBlock());
+  if (states.empty()) return;
+  std::copy(states.begin(), states.end(), st.groupStates.begin());
   for (int g = 0; g < kGroupEntries; ++g) {
     const std::string type = m_sgGr->cell(g, TypeRow).toStdString();
-    m_sgGr->setCell(g, StateRow, q(groupStateCell(type, reply[g], mode)));
+    m_sgGr->setCell(g, StateRow, q(groupStateCell(type, states[size_t(g)], mode)));
   }
   m_sgGr->viewport()->update();
   if (mode == DisplayMode::Hex) m_btWstsGr->setEnabled(true);
 
-  if (!m_ctx.exchange(eepromRead(map::eeTdeGr, kGroupEntries))) return;
+  const auto delays = readWholeBlock(m_ctx.tx, st, groupDelayBlock());
+  if (delays.empty()) return;
   for (int g = 0; g < kGroupEntries; ++g) {
     const std::string type = m_sgGr->cell(g, TypeRow).toStdString();
-    m_sgGr->setCell(g, DelayRow, q(groupDelayCell(type, reply[g])));
+    m_sgGr->setCell(g, DelayRow, q(groupDelayCell(type, delays[size_t(g)])));
   }
 }
 
 void GroupTablePanel::btWstsGrClick() {
-  if (m_displayMode() != DisplayMode::Hex) return;
+  if (!writeAllowed(groupTypeBlock(), m_displayMode())) return;
   auto row = [this](int r) {
     std::vector<std::string> out;
     for (const QString& c : m_sgGr->rowTexts(r)) out.push_back(c.toStdString());
     return out;
   };
-  const TableWrite w = tableWrite({{map::eeStsGr, row(StateRow)},
-                                   {map::eeTipGr, row(TypeRow)},
-                                   {map::eeTdeGr, row(DelayRow)}});
-  if (!w.error.empty()) {
-    m_ctx.link.setStatus(w.error);
-    return;
-  }
+  const auto rows = rowBytes({row(StateRow), row(TypeRow), row(DelayRow)});
+  if (m_ctx.refused(rows)) return;
+  const TableBlock blocks[3] = {groupStateBlock(), groupTypeBlock(), groupDelayBlock()};
   // Each block is sent whatever became of the one before; the last status stands.
-  for (const Request& r : w.requests) (void)m_ctx.exchange(r);
+  for (int r = 0; r < 3; ++r) (void)writeBlock(m_ctx.tx, blocks[r], 0, (*rows)[size_t(r)], OnFailure::Continue);
 }
 
 void GroupTablePanel::sbKolGrClick() { readCount(m_ctx, map::eeGroupCount, m_edKolGr); }

@@ -108,24 +108,38 @@ TEST(DeviceTable, BankWritesGoToTheirEepromPlaces) {
   auto types = cells("01");
   types[3] = "21";
   auto groups = cells("02");
-  groups[31] = "1f";  // the transaction takes either case
+  groups[31] = "1F";
+  const auto rows = rowBytes({types, groups});
+  ASSERT_TRUE(rows) << rows.refusal();
+  EXPECT_EQ((*rows)[0][3], 0x21);
+  EXPECT_EQ((*rows)[1][31], 0x1F);
+  std::string typeData, groupData;
+  for (const auto& c : types) typeData += c;
+  for (const auto& c : groups) groupData += c;
   for (int bank = 0; bank < 2; ++bank) {
     SCOPED_TRACE(bank);
-    const TableWrite w = bankWrite(bank, types, groups);
-    ASSERT_TRUE(w.error.empty()) << w.error;
-    ASSERT_EQ(w.requests.size(), 2u);
-    EXPECT_EQ(w.requests[0].code, 5);
-    EXPECT_EQ(w.requests[1].code, 5);
-    std::string typeData, groupData;
-    for (const auto& c : types) typeData += c;
-    for (const auto& c : groups) groupData += c;
-    EXPECT_EQ(w.requests[0].payload, (bank == 0 ? "3000" : "5000") + typeData);
-    EXPECT_EQ(w.requests[1].payload, (bank == 0 ? "7000" : "9000") + groupData);
-    EXPECT_EQ(w.requests[0].payload.substr(4 + 3 * 2, 2), "21");
+    const auto t = blockWriteRequests(deviceTypeBlock(), bank * kBankSize, (*rows)[0]);
+    const auto g = blockWriteRequests(deviceGroupBlock(), bank * kBankSize, (*rows)[1]);
+    ASSERT_EQ(t.size(), 1u);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(t[0].code, 5);
+    EXPECT_EQ(g[0].code, 5);
+    EXPECT_EQ(t[0].payload, (bank == 0 ? "3000" : "5000") + typeData);
+    EXPECT_EQ(g[0].payload, (bank == 0 ? "7000" : "9000") + groupData);
   }
+  // The whole table at once still never crosses a bank.
+  std::vector<uint8_t> all(kDeviceEntries, 0x11);
+  const auto both = blockWriteRequests(deviceTypeBlock(), 0, all);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[1].payload.substr(0, 4), "5000");
+  // The reads: count, then the RAM address low byte first.
+  EXPECT_EQ(blockReadRequests(deviceTypeBlock(), 0, kDeviceEntries)[0].payload, "406001");
+  EXPECT_EQ(blockReadRequests(deviceStateBlock(), 0, kDeviceEntries)[0].payload, "400001");
+  EXPECT_EQ(blockReadRequests(deviceGroupBlock(), 0, kDeviceEntries)[0].payload, "40A001");
+  EXPECT_FALSE(deviceStateBlock().writable) << "the states have no EEPROM place";
 }
 
-TEST(DeviceTable, ABadCellRefusesTheWholeBank) {
+TEST(DeviceTable, ABadCellRefusesEveryRow) {
   const struct {
     int row;  // 0 types, 1 groups
     int col;
@@ -136,9 +150,9 @@ TEST(DeviceTable, ABadCellRefusesTheWholeBank) {
     SCOPED_TRACE(c.cell);
     auto types = cells(), groups = cells();
     (c.row == 0 ? types : groups)[size_t(c.col)] = c.cell;
-    const TableWrite w = bankWrite(1, types, groups);
-    EXPECT_TRUE(w.requests.empty()) << "no half of a bank is written";
-    EXPECT_EQ(QString::fromStdString(w.error), QString::fromUtf8("Ош: ячейка ") + QString::number(c.col));
+    const auto rows = rowBytes({types, groups});
+    EXPECT_FALSE(rows) << "no half of a bank is written";
+    EXPECT_EQ(QString::fromStdString(rows.refusal()), QString::fromUtf8("Ош: ячейка ") + QString::number(c.col));
   }
 }
 

@@ -13,6 +13,8 @@
 
 #include "common/sim_link.h"
 #include "link/memory_map.h"
+#include "tables/device_table.h"
+#include "tables/group_table.h"
 #include "tables/table_block.h"
 #include "tables/table_grid_panel.h"
 
@@ -64,6 +66,12 @@ std::vector<TableCase> tableCases() {
       {"KitTwoBanks", twoBankBlock, [] { return hexCodec(1); }},
       {"KitMultiExchange", multiExchangeBlock, [] { return hexCodec(map::kReactionBytes); }},
       {"KitThreeBytes", threeByteBlock, [] { return hexCodec(map::kTimerBytes); }},
+      {"TipAd", deviceTypeBlock, [] { return hexCodec(1); }},
+      {"StsAd", deviceStateBlock, [] { return hexCodec(1); }},
+      {"NgrAd", deviceGroupBlock, [] { return hexCodec(1); }},
+      {"TipGr", groupTypeBlock, [] { return hexCodec(1); }},
+      {"StsGr", groupStateBlock, [] { return hexCodec(1); }},
+      {"TdeGr", groupDelayBlock, [] { return hexCodec(1); }},
   };
 }
 
