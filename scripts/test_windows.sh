@@ -48,19 +48,26 @@ start_sim() {
   read -r -t 20 sim_line <&"$fd" || { echo "fire-sim $* did not start" >&2; exit 1; }
 }
 
-start_sim --pty --nine-bit
+start_sim --pty
 ln -sfn "$sim_line" "$WINEPREFIX/dosdevices/com5"
+start_sim --pty --nine-bit
+ln -sfn "$sim_line" "$WINEPREFIX/dosdevices/com6"
 start_sim --pty --echo --nine-bit
 ln -sfn "$sim_line" "$WINEPREFIX/dosdevices/com12"
 start_sim --tcp 0
 tcp_port=${sim_line##*:}
+# One the tests end, as an adapter is pulled out.
+start_sim --pty
+ln -sfn "$sim_line" "$WINEPREFIX/dosdevices/com8"
+vanish_pid=${pids[-1]}
 rm -f "$WINEPREFIX/dosdevices/com19"  # the port the tests expect to be missing
 
 status=0
 for t in test_link test_cli test_peer; do
   echo "== wine $t.exe"
   (cd "$build/tests" &&
-    FC_PEER_COM=5 FC_PEER_COM_ECHO=12 FC_PEER_TCP=$tcp_port \
+    FC_PEER_COM=5 FC_PEER_COM_NINE_BIT=6 FC_PEER_COM_ECHO=12 FC_PEER_TCP=$tcp_port \
+      FC_PEER_VANISH_COM=8 FC_PEER_VANISH_PID=$vanish_pid \
       timeout 600 wine "./$t.exe" --gtest_brief=1) || status=1
 done
 

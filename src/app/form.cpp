@@ -85,6 +85,7 @@ Form1::Form1(FormOptions options)
       *m_ctx, [this] { return m_groupTablePanel->edNgrText().toStdString(); },
       [this] { return m_keyListPanel->keySuffix(); });
   connect(m_linkPanel.get(), &LinkPanel::exitRequested, this, &Form1::exitRequested);
+  connect(this, &Form1::exitRequested, m_deviceSearchPanel.get(), &DeviceSearchPanel::stopSearch);
   wirePoll();
   connect(m_mainPanel.get(), &MainPanel::displayModeChanged, m_deviceTablePanel.get(),
           &DeviceTablePanel::displayModeChanged);

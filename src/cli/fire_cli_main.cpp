@@ -10,16 +10,13 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "link/exchange_trace.h"
+#include "link/result.h"
 #include "link/serial_line.h"
 #include "link/tcp_client.h"
 
 namespace {
 
 constexpr int kConnectWaitMs = 1000;
-
-// Status texts of opening the link, as the window shows them.
-const char* const kPortBusy = "Порт занят";
-const char* const kNoConnection = "Нет соединения";
 
 int usageError(const std::string& why) {
   std::fprintf(stderr, "fire-cli: %s\n%s", why.c_str(), fc::cli::usageLine().c_str());
@@ -66,13 +63,13 @@ int main(int argc, char** argv) {
   if (tcp) {
     link.portChoice = "TCP";
     if (!client.startConnect(opt.host, opt.port) || !client.pollConnected(kConnectWaitMs)) {
-      return linkError(kNoConnection);
+      return linkError(std::string(fc::resultText(fc::ResultCode::NoConnection)));
     }
     link.tcp = &client;
   } else {
     const std::string path = opt.link == cli::LinkKind::Com ? comDevicePath(opt.com) : opt.device;
     link.portChoice = opt.link == cli::LinkKind::Com ? std::to_string(opt.com) : opt.device;
-    if (!line.open(path)) return linkError(kPortBusy);
+    if (!line.open(path)) return linkError(std::string(fc::resultText(fc::ResultCode::PortBusy)));
     link.serial = &line;
   }
   link.open = true;

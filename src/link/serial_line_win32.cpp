@@ -61,6 +61,7 @@ void Win32SerialLine::noteSettingError() {
     case ERROR_DEVICE_REMOVED:
     case ERROR_DEVICE_NOT_CONNECTED:
     case ERROR_IO_DEVICE:
+    case ERROR_NOT_READY:
       m_lost = true;
       break;
     default:

@@ -66,7 +66,11 @@ declare -A links
 start_sim --tcp 0
 tcp_port=${sim_line##*:}
 links[tcp]="--tcp 127.0.0.1:$tcp_port"
-start_sim --pty --nine-bit
+# The parity check of --nine-bit needs the far end to take the address byte
+# before the sender switches to SPACE: certain with echo (the echo follows
+# the check), but only within the 20 ms probe without it, which a loaded test
+# machine may miss. So only the echo line checks parity here.
+start_sim --pty
 plain_pty=$sim_line
 start_sim --pty --echo --nine-bit
 echo_pty=$sim_line

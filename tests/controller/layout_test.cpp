@@ -1,6 +1,6 @@
 // The identity and service controls stay in their areas, clear of all others.
 #include "common/form_fixture.h"
-#include "controller/layout_check.h"
+#include "common/layout_check.h"
 
 namespace fc::test {
 

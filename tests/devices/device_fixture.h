@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "common/form_fixture.h"
+#include "common/sim_link.h"
 #include "window/widgets.h"
 
 namespace fc::test {
 
-struct Request {
-  uint8_t code;
-  std::vector<uint8_t> payload;
-};
+using Request = SeenRequest;
 
 class DeviceFixture : public FormFixture {
  protected:
@@ -21,21 +19,9 @@ class DeviceFixture : public FormFixture {
     sim->clearLog();
   }
 
-  // The frames the controller saw since the last clearLog: address, length,
-  // code, payload, checksum.
-  std::vector<Request> requests() {
-    std::vector<Request> out;
-    for (const auto& f : sim->requests()) {
-      if (f.size() < 4) continue;
-      out.push_back({f[2], std::vector<uint8_t>(f.begin() + 3, f.end() - 1)});
-    }
-    return out;
-  }
-  std::vector<uint8_t> codes() {
-    std::vector<uint8_t> out;
-    for (const auto& r : requests()) out.push_back(r.code);
-    return out;
-  }
+  // The frames the controller saw since the last clearLog.
+  std::vector<Request> requests() { return seenRequests(*sim); }
+  std::vector<uint8_t> codes() { return seenCodes(*sim); }
   void setDevice(const QString& number) { edit("edAdrAd")->setText(number); }
   void presetCycle(uint8_t code, const std::string& label) {
     form->state().cycleCommand = code;

@@ -219,6 +219,13 @@ TEST_F(DeviceSearchPanelTest, ASecondClickStopsTheSearchAfterTheExchangeInProgre
   EXPECT_EQ(requests().size(), 64u);
 }
 
+TEST_F(DeviceSearchPanelTest, LeavingTheProgramEndsARunningSearch) {
+  QTimer::singleShot(0, form.get(), [this] { form->sbExitClick(); });
+  click("sbFindAD");
+  EXPECT_EQ(requests().size(), 1u);
+  EXPECT_FALSE(form->deviceSearchPanel().searching());
+}
+
 class ReadBackTest : public DeviceSearchPanelTest {
  protected:
   // Device 100 of type 7 in group 5 (the group byte carries two high bits).

@@ -1,6 +1,6 @@
 // Key list and extinguishing controls: in their areas, uncovered, captions whole.
 #include "common/form_fixture.h"
-#include "controller/layout_check.h"
+#include "common/layout_check.h"
 
 namespace fc::test {
 namespace {

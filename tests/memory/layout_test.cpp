@@ -1,6 +1,6 @@
 // The memory rows stay in their area, clear of all other controls.
 #include "common/form_fixture.h"
-#include "controller/layout_check.h"
+#include "common/layout_check.h"
 #include "memory/memory_rows.h"
 
 namespace fc::test {

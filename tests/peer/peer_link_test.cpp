@@ -21,8 +21,9 @@
 namespace fc::test {
 namespace {
 
-// FC_PEER_COM: a "fire-sim --pty --nine-bit" behind that COM number;
-// FC_PEER_COM_ECHO: the same with --echo; FC_PEER_TCP: a "fire-sim --tcp" port.
+// FC_PEER_COM: a "fire-sim --pty" behind that COM number; FC_PEER_COM_ECHO:
+// one with --echo --nine-bit; FC_PEER_COM_NINE_BIT: one with --nine-bit only;
+// FC_PEER_TCP: a "fire-sim --tcp" port.
 std::string env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
@@ -51,12 +52,21 @@ struct Exchanger {
   }
 };
 
-enum class Line { Plain, Echo };
+enum class Line { Plain, Echo, NineBit };
+
+const char* lineVariable(Line l) {
+  switch (l) {
+    case Line::Plain: return "FC_PEER_COM";
+    case Line::Echo: return "FC_PEER_COM_ECHO";
+    case Line::NineBit: return "FC_PEER_COM_NINE_BIT";
+  }
+  return "";
+}
 
 class PeerSerial : public ::testing::TestWithParam<Line> {
  protected:
   void SetUp() override {
-    const std::string com = env(GetParam() == Line::Echo ? "FC_PEER_COM_ECHO" : "FC_PEER_COM");
+    const std::string com = env(lineVariable(GetParam()));
     if (com.empty()) GTEST_SKIP() << "no fire-sim COM port given";
     path = comDevicePath(std::atoi(com.c_str()));
     ASSERT_TRUE(line.open(path)) << path;
@@ -108,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, PeerSerial, ::testing::Values(Line::Plain, Line:
                          [](const auto& info) { return info.param == Line::Echo ? "Echo" : "Plain"; });
 
 // The simulated bus answers only a frame whose address byte went out with
-// MARK and whose other bytes went out with SPACE.
+// MARK and whose other bytes went out with SPACE. (The echo line checks the
+// same in every exchange above; without echo the far end must take the
+// address byte within the probe time, which a loaded machine may miss, so
+// only this test relies on it.)
 class PeerParity : public PeerSerial {};
 
 TEST_P(PeerParity, OnlyMarkThenSpaceIsAnswered) {
@@ -138,7 +151,7 @@ TEST_P(PeerParity, OnlyMarkThenSpaceIsAnswered) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, PeerParity, ::testing::Values(Line::Plain));
+INSTANTIATE_TEST_SUITE_P(Lines, PeerParity, ::testing::Values(Line::NineBit));
 
 TEST(PeerSerialOpen, MissingPortOrPlainFileIsRefused) {
   Win32SerialLine line;
@@ -290,6 +303,49 @@ TEST_F(WinsockGateway, FaultsGiveTheirStatusAndTheLinkRecovers) {
     EXPECT_TRUE(again) << c.name << ": " << ex.link.status;
     EXPECT_EQ(ex.reply(4), (std::vector<uint8_t>{1, 2, 3, 4})) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// FC_PEER_VANISH_COM: a fire-sim pty of its own behind that COM number, and
+// FC_PEER_VANISH_PID its process, which the test ends as an adapter is
+// pulled out.
+bool endUnixProcess(const std::string& pid) {
+  // Wine starts a Unix program as it starts a Windows one, but gives no
+  // process handle to wait on: the test watches the line instead.
+  std::string cmd = "/bin/kill " + pid;
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  return ::CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+}
+
+TEST(PeerSerialVanish, AGoneDeviceClosesTheLine) {
+  const std::string com = env("FC_PEER_VANISH_COM");
+  const std::string pid = env("FC_PEER_VANISH_PID");
+  if (com.empty() || pid.empty()) GTEST_SKIP() << "no fire-sim to end";
+  Win32SerialLine line;
+  ASSERT_TRUE(line.open(comDevicePath(std::atoi(com.c_str()))));
+  Exchanger ex;
+  ex.link.portChoice = com;
+  ex.link.open = true;
+  ex.link.addressText = "03";
+  ex.link.speedText = "9600";
+  ex.link.serial = &line;
+  ASSERT_TRUE(ex.run(1, "")) << ex.link.status;
+  EXPECT_FALSE(line.lost());
+  ASSERT_TRUE(endUnixProcess(pid)) << "Windows error " << ::GetLastError();
+  // Status requests (20 ms each when unanswered) until the line finds the device gone.
+  for (int i = 0; i < 200 && ex.link.open; ++i) (void)ex.run(1, "");
+  EXPECT_TRUE(line.lost());
+  EXPECT_FALSE(ex.link.open) << "the transaction closed the link";
+  EXPECT_EQ(ex.link.status, "Порт закрыт");
+  EXPECT_FALSE(ex.run(1, ""));
+  EXPECT_EQ(ex.link.status, "Порт закрыт");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "common/form_fixture.h"
+#include "common/sim_link.h"
 #include "poll/event_log_panel.h"
 #include "sim/memory_map.h"
 #include "window/widgets.h"
@@ -25,8 +26,8 @@ class EventLogPanelTest : public FormFixture {
   // Payload bytes of the requests the controller received since the last clearLog.
   std::vector<std::vector<uint8_t>> sentPayloads(uint8_t command) {
     std::vector<std::vector<uint8_t>> out;
-    for (const auto& f : sim->requests())
-      if (f[2] == command) out.emplace_back(f.begin() + 3, f.end() - 1);
+    for (const auto& r : seenRequests(*sim))
+      if (r.code == command) out.push_back(r.payload);
     return out;
   }
 };

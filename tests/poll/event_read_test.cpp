@@ -145,7 +145,7 @@ TEST_F(EventReadSim, FortyRecordsAsSixteenSixteenEight) {
   EXPECT_EQ(timer, (std::vector<bool>{false, true}));
   // Marked read last: Beg := End.
   const auto s = sent();
-  ASSERT_EQ(s.back().command, 9);
+  ASSERT_EQ(s.back().code, 9);
   EXPECT_EQ(s.back().payload, (std::vector<uint8_t>{0x0B, 0x60, 0x01, 0x00}));
   const auto p = sim.eventPointers();
   EXPECT_EQ(p.beg, p.end);

@@ -7,28 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "link/tcp_client.h"
-#include "link/transaction.h"
+#include "common/sim_link.h"
 #include "poll/event_read.h"
-#include "sim/controller.h"
-#include "sim/gateway.h"
 
 namespace fc::test {
 
-struct SentRequest {
-  uint8_t command;
-  std::vector<uint8_t> payload;
-};
-
-class EventSimLink : public ::testing::Test {
+class EventSimLink : public SimLink {
  protected:
   void SetUp() override {
-    gateway = std::make_unique<sim::Gateway>(sim);
-    ASSERT_TRUE(gateway->start(0));
-    ASSERT_TRUE(tcp.startConnect("127.0.0.1", gateway->port()));
-    ASSERT_TRUE(tcp.pollConnected(2000));
-    link.tcp = &tcp;
-    link.open = true;
+    SimLink::SetUp();
     hooks.showLines = [this](const std::vector<std::string>& chunk) {
       lines.insert(lines.end(), chunk.begin(), chunk.end());
     };
@@ -39,11 +26,6 @@ class EventSimLink : public ::testing::Test {
     hooks.pollTimer = [this](bool on) { timer.push_back(on); };
     hooks.yearTens = [this] { return yearTens; };
   }
-  void TearDown() override {
-    tcp.close();
-    gateway->stop();
-  }
-
   void setChips(uint8_t chips) { sim.write(sim::Memory::Eeprom, map::eeFlashChips, {chips}); }
   // All nine pointer bytes in one write, so the simulator keeps End's flag as given.
   void setPointers(uint32_t tabl, uint32_t beg, uint32_t end, bool wrapped = false) {
@@ -69,33 +51,18 @@ class EventSimLink : public ::testing::Test {
     return uint32_t(std::stoul(line.substr(line.size() - 6), nullptr, 16));
   }
 
-  std::vector<SentRequest> sent() const {
-    std::vector<SentRequest> out;
-    for (const auto& f : sim.requests())
-      out.push_back({f[2], std::vector<uint8_t>(f.begin() + 3, f.end() - 1)});
-    return out;
-  }
-  std::vector<uint8_t> commands() const {
-    std::vector<uint8_t> out;
-    for (const auto& r : sent()) out.push_back(r.command);
-    return out;
-  }
+  std::vector<SeenRequest> sent() const { return seenRequests(sim); }
+  std::vector<uint8_t> commands() const { return seenCodes(sim); }
   // Record counts of the flash reads, in order.
   std::vector<int> chunks() const {
     std::vector<int> out;
     for (const auto& r : sent())
-      if (r.command == 6) out.push_back(r.payload[0] / 8);
+      if (r.code == 6) out.push_back(r.payload[0] / 8);
     return out;
   }
 
   EventReadResult run() { return eventRead(state, link, tx, hooks); }
 
-  sim::Controller sim;
-  std::unique_ptr<sim::Gateway> gateway;
-  TcpClient tcp;
-  ConsoleState state;
-  LinkState link;
-  Transaction tx{state, link};
   EventReadHooks hooks;
   std::vector<std::string> lines;
   std::vector<bool> timer;

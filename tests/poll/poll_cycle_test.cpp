@@ -86,7 +86,7 @@ TEST_F(PollCycleCore, CycleSendsTheCycleCommandToTheDevice) {
   device = 0x25;
   EXPECT_EQ(deviceCycleTick(state, tx, cycle), CycleTickEnd::Shown);
   ASSERT_EQ(sent().size(), 1u);
-  EXPECT_EQ(sent()[0].command, 45);
+  EXPECT_EQ(sent()[0].code, 45);
   EXPECT_EQ(sent()[0].payload, std::vector<uint8_t>{0x25});
   EXPECT_EQ(steps, std::vector<std::string>{"show 45"});
 }

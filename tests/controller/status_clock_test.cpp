@@ -38,46 +38,8 @@ TEST(ClockText, WritePayloadPutsTheWeekdayBetweenTimeAndDate) {
   EXPECT_EQ(clockWrittenText(sun, 7), "05.01.25 вс 07.08.09");
 }
 
+// What only the TCP link shows; the scenarios of every link are in status_links_test.cpp.
 using StatusClockTcp = FormFixture;
-
-TEST_F(StatusClockTcp, StatusReadDecodesAndClearsTheStatusText) {
-  connectTcp();
-  sim->setStatus(0x4D);
-  click("sbStatus");
-  auto* g = ctl<StringGrid>("sgStatData");
-  EXPECT_EQ(g->cell(0, 0), "4D");
-  EXPECT_EQ(g->cell(1, 0), QString::fromUtf8("скр - G A k S"));
-  EXPECT_EQ(status(), QString());
-}
-
-TEST_F(StatusClockTcp, FailedStatusReadChangesNothing) {
-  connectTcp();
-  sim->setStatus(0x4D);
-  click("sbStatus");
-  sim->setStatus(0x00);
-  Faults f;
-  f.badChecksum = true;
-  sim->setFaults(f);
-  click("sbStatus");
-  EXPECT_EQ(status(), QString::fromUtf8("Ошибка KS"));
-  EXPECT_EQ(ctl<StringGrid>("sgStatData")->cell(0, 0), "4D");
-}
-
-TEST_F(StatusClockTcp, DateReadShowsTheControllerClock) {
-  connectTcp();
-  sim->write(sim::Memory::Clock, 0, {0x56, 0x34, 0x12, 0x01, 0x23, 0x12, 0x24});
-  click("sbDate");
-  EXPECT_EQ(edit("edTime")->text(), QString::fromUtf8("23.12.24 пн 12:34:56"));
-  EXPECT_EQ(status(), QString()) << "a TCP success leaves the status empty";
-}
-
-TEST_F(StatusClockTcp, ClockWriteSetsTheControllerFromThePc) {
-  connectTcp();
-  click("btWclk");
-  EXPECT_EQ(sim->read(sim::Memory::Clock, 0, 7),
-            (std::vector<uint8_t>{0x56, 0x34, 0x12, 0x01, 0x23, 0x12, 0x24}));
-  EXPECT_EQ(edit("edTime")->text(), QString::fromUtf8("23.12.24 пн 12.34.56"));
-}
 
 TEST_F(StatusClockTcp, SundayIsWrittenAsSeven) {
   now = QDateTime(QDate(2024, 12, 29), QTime(23, 59, 58));
