@@ -16,8 +16,6 @@ constexpr int kRow1Y = 128, kRow2Y = 149, kRowH = 19;
 // ticks are dropped.
 constexpr int kSilentMs = 3600 * 1000;
 
-QString conversionText(const QString& text) { return QString::fromUtf8("Неверное число: %1").arg(text); }
-
 }  // namespace
 
 PollCyclePanel::PollCyclePanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
@@ -62,15 +60,17 @@ void PollCyclePanel::setTimerInterval(int ms) {
   m_tiOpros->setInterval(m_interval > 0 ? m_interval : kSilentMs);
 }
 
-std::optional<int> PollCyclePanel::intervalIn(Edit* e, ConversionNotice& notice) {
-  const QString text = e->text();
+std::optional<int> PollCyclePanel::readOnce(const QString& text, ConversionNotice& notice) {
   const auto v = parseDecimal(text);
-  if (v) {
+  if (v)
     notice.clear();
-    return v;
-  }
-  if (notice.shouldReport(text.toStdString())) m_ctx.ui.message(m_ctx.form, conversionText(text));
-  return std::nullopt;
+  else if (notice.shouldReport(text.toStdString()))
+    m_ctx.ui.message(m_ctx.form, notANumberText(text));
+  return v;
+}
+
+std::optional<int> PollCyclePanel::intervalIn(Edit* e, ConversionNotice& notice) {
+  return readOnce(e->text(), notice);
 }
 
 void PollCyclePanel::stopPoll() {
@@ -118,13 +118,8 @@ void PollCyclePanel::edToprChange() {
 }
 
 std::optional<uint8_t> PollCyclePanel::cycleDeviceIndex() {
-  const QString text = m_areas.deviceText ? m_areas.deviceText() : QString();
-  const auto n = parseDecimal(text);
-  if (!n) {
-    if (m_deviceNotice.shouldReport(text.toStdString())) m_ctx.ui.message(m_ctx.form, conversionText(text));
-    return std::nullopt;
-  }
-  m_deviceNotice.clear();
+  const auto n = readOnce(m_areas.deviceText ? m_areas.deviceText() : QString(), m_deviceNotice);
+  if (!n) return std::nullopt;
   return deviceIndexOf(*n);
 }
 

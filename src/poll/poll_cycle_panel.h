@@ -49,7 +49,8 @@ class PollCyclePanel : public QObject, public PollControl {
   bool cycleOn() const;
   bool pollOn() const;
   void setTimerInterval(int ms);
-  // The interval an edit holds, or nullopt after telling the engineer (once per text).
+  // The integer in a text, or nullopt after telling the engineer (once per text).
+  std::optional<int> readOnce(const QString& text, ConversionNotice& notice);
   std::optional<int> intervalIn(Edit* e, ConversionNotice& notice);
   std::optional<uint8_t> cycleDeviceIndex();
   void deviceCyclePart(bool& goOn);

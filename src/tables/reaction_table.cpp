@@ -4,17 +4,21 @@
 
 namespace fc {
 
-const StoredTable& reactionTable() {
-  static const StoredTable t{map::eeReactionCount, map::eeReact, kReactionCapacity, kReactionRecordSize};
+const TableBlock& reactionBlock() {
+  static const TableBlock t{"React",         Memory::Eeprom,     map::eeReact, Memory::Eeprom, map::eeReact,
+                            true,            kReactionCapacity,  kReactionRecordSize,
+                            kReactionCapacity, 32,               false};
   return t;
 }
 
-ReactionCells reactionCells(const ReactionRecord& r) {
-  return {ByteToHex(r[0]), ByteToHex(r[1]), ByteToHex(r[2]), ByteToHex(r[3])};
-}
-
-ReactionRecord reactionRecord(const ReactionCells& cells) {
-  return {HexToByte(cells[0]), HexToByte(cells[1]), HexToByte(cells[2]), HexToByte(cells[3])};
+CellCodec reactionCodec() {
+  CellCodec c = hexCodec(kReactionRecordSize);
+  c.parse = [](const std::vector<std::string>& cells, int) -> Checked<std::vector<uint8_t>> {
+    std::vector<uint8_t> out;
+    for (const auto& cell : cells) out.push_back(HexToByte(cell));
+    return out;
+  };
+  return c;
 }
 
 }  // namespace fc

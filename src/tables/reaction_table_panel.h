@@ -1,13 +1,10 @@
 #pragma once
 // The reaction table: sgRe with its row labels, the count and the table
 // read and write. "Соб" and the event-code memo it shows belong to the main
-// panel and sit beside row 1.
+// panel; the grid's row 1 is placed level with it.
 #include <QObject>
-#include <QPushButton>
 
-#include "window/panel_context.h"
-#include "window/string_grid.h"
-#include "window/widgets.h"
+#include "counted_table_panel.h"
 
 namespace fc {
 
@@ -16,19 +13,14 @@ class ReactionTablePanel : public QObject {
  public:
   explicit ReactionTablePanel(PanelContext& ctx);
 
-  void sbKolReClick();
-  void btWkolReClick();
-  void btWreakClick();
+  void sbKolReClick() { m_table->readCountAndTable(); }
+  void btWkolReClick() { m_table->writeCount(); }
+  void btWreakClick() { m_table->writeTable(); }
 
-  StringGrid* sgRe() const { return m_sgRe; }
+  StringGrid* sgRe() const { return m_table->grid(); }
 
  private:
-  PanelContext& m_ctx;
-  StringGrid* m_sgRe;
-  SpeedButton* m_sbKolRe;
-  Edit* m_edKolRE;
-  QPushButton* m_btWkolRe;
-  QPushButton* m_btWreak;
+  CountedTable* m_table;
 };
 
 }  // namespace fc

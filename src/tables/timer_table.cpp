@@ -10,7 +10,7 @@ std::string twoDigits(int v) { return {char('0' + v / 10 % 10), char('0' + v % 1
 
 // A plain decimal number, blanks around it allowed, no larger than max.
 std::optional<int> fieldValue(const std::string& text, int max) {
-  size_t b = text.find_first_not_of(' ');
+  const size_t b = text.find_first_not_of(' ');
   if (b == std::string::npos) return std::nullopt;
   const size_t e = text.find_last_not_of(' ') + 1;
   int v = 0;
@@ -29,9 +29,29 @@ bool twoHexDigits(const std::string& t) {
 
 }  // namespace
 
-const StoredTable& timerTable() {
-  static const StoredTable t{map::eeTimerCount, map::eeTimeT, kTimerCapacity, kTimerRecordSize};
+const TableBlock& timerBlock() {
+  static const TableBlock t{"TimeT",        Memory::Eeprom,  map::eeTimeT, Memory::Eeprom, map::eeTimeT,
+                            true,           kTimerCapacity,  kTimerRecordSize,
+                            kTimerCapacity, 32,              false};
   return t;
+}
+
+CellCodec timerCodec() {
+  CellCodec c;
+  c.entryBytes = kTimerRecordSize;
+  c.cellsPerEntry = kTimerRows;
+  c.show = [](const uint8_t* e, DisplayMode) {
+    const TimerCells cells = unpackTimer({e[0], e[1], e[2]});
+    return std::vector<std::string>(cells.begin(), cells.end());
+  };
+  c.parse = [](const std::vector<std::string>& cells, int firstCell) -> Checked<std::vector<uint8_t>> {
+    TimerCells t;
+    for (size_t i = 0; i < t.size() && i < cells.size(); ++i) t[i] = cells[i];
+    const auto r = packTimer(t);
+    if (!r) return Checked<std::vector<uint8_t>>::refuse(timerRefusal(firstCell / kTimerRows));
+    return std::vector<uint8_t>(r->begin(), r->end());
+  };
+  return c;
 }
 
 TimerCells unpackTimer(const TimerRecord& r) {
@@ -50,15 +70,5 @@ std::optional<TimerRecord> packTimer(const TimerCells& cells) {
 }
 
 std::string timerRefusal(int column) { return "Ош: таймер " + std::to_string(column); }
-
-Checked<std::vector<std::vector<uint8_t>>> packTimers(const std::vector<TimerCells>& columns) {
-  std::vector<std::vector<uint8_t>> out;
-  for (size_t c = 0; c < columns.size(); ++c) {
-    const auto r = packTimer(columns[c]);
-    if (!r) return Checked<std::vector<std::vector<uint8_t>>>::refuse(timerRefusal(int(c)));
-    out.emplace_back(r->begin(), r->end());
-  }
-  return out;
-}
 
 }  // namespace fc

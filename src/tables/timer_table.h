@@ -1,15 +1,13 @@
 #pragma once
 // The timer table in EEPROM: 32 records of three bytes, shown as four grid
-// rows (YM in hex, day, hour and minute in decimal).
+// rows (YM in hex, day, hour and minute in decimal) in either display mode.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "link/memory_map.h"
-#include "link/result.h"
-#include "stored_table.h"
+#include "table_block.h"
 
 namespace fc {
 
@@ -25,7 +23,10 @@ constexpr int kTimerMinuteMax = 63;
 using TimerRecord = std::array<uint8_t, kTimerRecordSize>;
 using TimerCells = std::array<std::string, kTimerRows>;
 
-const StoredTable& timerTable();
+const TableBlock& timerBlock();
+// unpackTimer and packTimer as a codec; a record that does not pack is
+// refused with timerRefusal of its column.
+CellCodec timerCodec();
 
 // Byte 0: hour bits 1-0 in bits 7-6, minute in 5-0. Byte 1: day in 7-3, hour
 // bits 4-2 in 2-0. Byte 2: YM as it stands.
@@ -37,8 +38,5 @@ std::optional<TimerRecord> packTimer(const TimerCells& cells);
 
 // Status shown when the write refuses the timer in this grid column.
 std::string timerRefusal(int column);
-// The records of the given columns, from column 0; refused whole, naming
-// the first column that does not pack, so that nothing goes out half-checked.
-Checked<std::vector<std::vector<uint8_t>>> packTimers(const std::vector<TimerCells>& columns);
 
 }  // namespace fc

@@ -2,11 +2,8 @@
 // The timer table: sgTimeT with its four row labels, the count and the
 // table read and write.
 #include <QObject>
-#include <QPushButton>
 
-#include "window/panel_context.h"
-#include "window/string_grid.h"
-#include "window/widgets.h"
+#include "counted_table_panel.h"
 
 namespace fc {
 
@@ -15,19 +12,14 @@ class TimerTablePanel : public QObject {
  public:
   explicit TimerTablePanel(PanelContext& ctx);
 
-  void sbKolTTClick();
-  void btWkolTTClick();
-  void btWrTimeTClick();
+  void sbKolTTClick() { m_table->readCountAndTable(); }
+  void btWkolTTClick() { m_table->writeCount(); }
+  void btWrTimeTClick() { m_table->writeTable(); }
 
-  StringGrid* sgTimeT() const { return m_sgTimeT; }
+  StringGrid* sgTimeT() const { return m_table->grid(); }
 
  private:
-  PanelContext& m_ctx;
-  StringGrid* m_sgTimeT;
-  SpeedButton* m_sbKolTT;
-  Edit* m_edKolTT;
-  QPushButton* m_btWkolTT;
-  QPushButton* m_btWrTimeT;
+  CountedTable* m_table;
 };
 
 }  // namespace fc

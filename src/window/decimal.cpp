@@ -11,9 +11,11 @@ std::optional<int> parseDecimal(const QString& text) {
   return v;
 }
 
+QString notANumberText(const QString& text) { return QString::fromUtf8("Неверное число: %1").arg(text); }
+
 std::optional<int> readDecimal(const QString& text, UiServices& ui, QWidget* parent) {
   auto v = parseDecimal(text);
-  if (!v) ui.message(parent, QString::fromUtf8("Неверное число: %1").arg(text));
+  if (!v) ui.message(parent, notANumberText(text));
   return v;
 }
 

@@ -11,6 +11,8 @@ class UiServices;
 
 // Pure: the integer a decimal edit holds (blanks around it allowed), or nullopt.
 std::optional<int> parseDecimal(const QString& text);
+// What the engineer is told when a decimal edit holds no number.
+QString notANumberText(const QString& text);
 // The integer, or a message box "Неверное число: X" and nullopt.
 std::optional<int> readDecimal(const QString& text, UiServices& ui, QWidget* parent);
 

@@ -15,8 +15,10 @@
 #include "link/memory_map.h"
 #include "tables/device_table.h"
 #include "tables/group_table.h"
+#include "tables/reaction_table.h"
 #include "tables/table_block.h"
 #include "tables/table_grid_panel.h"
+#include "tables/timer_table.h"
 
 namespace fc::test {
 namespace {
@@ -66,6 +68,8 @@ std::vector<TableCase> tableCases() {
       {"KitTwoBanks", twoBankBlock, [] { return hexCodec(1); }},
       {"KitMultiExchange", multiExchangeBlock, [] { return hexCodec(map::kReactionBytes); }},
       {"KitThreeBytes", threeByteBlock, [] { return hexCodec(map::kTimerBytes); }},
+      {"React", [] { return reactionBlock(); }, reactionCodec},
+      {"TimeT", [] { return timerBlock(); }, timerCodec},
       {"TipAd", deviceTypeBlock, [] { return hexCodec(1); }},
       {"StsAd", deviceStateBlock, [] { return hexCodec(1); }},
       {"NgrAd", deviceGroupBlock, [] { return hexCodec(1); }},

@@ -1,6 +1,8 @@
 // The reaction and timer areas of the window on the simulated controller.
 #include "common/form_fixture.h"
 #include "common/layout_check.h"
+#include "common/sim_link.h"
+#include "link/result.h"
 #include "tables/reaction_table_panel.h"
 #include "tables/timer_table_panel.h"
 #include "window/string_grid.h"
@@ -20,10 +22,12 @@ class TablePanels : public FormFixture {
   }
   Bytes ee(uint32_t addr, size_t n) { return sim->read(fc::sim::Memory::Eeprom, addr, n); }
   void setEe(uint32_t addr, const Bytes& b) { sim->write(fc::sim::Memory::Eeprom, addr, b); }
-  std::vector<uint8_t> codes() {
-    std::vector<uint8_t> out;
-    for (const auto& f : sim->requests()) out.push_back(f[2]);
-    return out;
+  Bytes codes() { return seenCodes(*sim); }
+  void failNext() {
+    Faults f;
+    f.badChecksum = true;
+    f.count = 1;
+    sim->setFaults(f);
   }
   void fill(StringGrid* g, int firstRow, const QString& text) {
     for (int c = 0; c < g->colCount(); ++c)
@@ -116,6 +120,33 @@ TEST_F(TablePanels, ReadingFortyReactionsFillsTheirColumnsAndEmptiesTheRest) {
   for (int c = 40; c < 96; ++c)
     for (int r = 1; r <= 4; ++r) ASSERT_EQ(re->cell(c, r), "") << c << "," << r;
   EXPECT_EQ(re->cell(39, 0), "40");  // the header stays
+
+  // Written back block by block from the grid: 32 reactions at 0x0100, 8 at 0x0180.
+  setEe(0x0100, Bytes(160, 0x00));
+  sim->clearLog();
+  click("btWreak");
+  const auto sent = seenRequests(*sim);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1].code, 5);
+  EXPECT_EQ(Bytes(sent[1].payload.begin(), sent[1].payload.begin() + 2), (Bytes{0x00, 0x01}));
+  EXPECT_EQ(sent[1].payload.size(), 2u + 128);
+  EXPECT_EQ(Bytes(sent[2].payload.begin(), sent[2].payload.begin() + 2), (Bytes{0x80, 0x01}));
+  EXPECT_EQ(sent[2].payload.size(), 2u + 32);
+  EXPECT_EQ(ee(0x0100, 160), table);
+}
+
+TEST_F(TablePanels, AFailedBlockWriteSendsNoLaterBlock) {
+  setEe(0x0002, {96});
+  fill(re, 1, "5A");
+  sim->clearLog();
+  // The count read passes, the first block write fails.
+  form->transaction().setObserver([this, n = 0](const ExchangeRecord&) mutable {
+    if (++n == 1) failNext();
+  });
+  click("btWreak");
+  form->transaction().setObserver(nullptr);
+  EXPECT_EQ(codes(), (Bytes{4, 5}));
+  EXPECT_EQ(status().toStdString(), resultText(ResultCode::BadChecksum, true));
 }
 
 TEST_F(TablePanels, ReactionWriteSendsTheStoredCountOfColumns) {
@@ -223,11 +254,8 @@ TEST_F(TablePanels, TimerWriteRefusesABadCellBeforeSendingAnything) {
 }
 
 TEST_F(TablePanels, AFailedCountReadSendsNothingElse) {
-  Faults f;
-  f.badChecksum = true;
-  f.count = 1;
   for (const char* button : {"sbKolRe", "btWreak", "sbKolTT", "btWrTimeT"}) {
-    sim->setFaults(f);
+    failNext();
     sim->clearLog();
     edit("edKolRE")->setText("x");
     click(button);

@@ -1,7 +1,8 @@
 // Timer fields: what the grid shows for a record, what it sends back, and the
-// cells the write refuses.
+// cells the write refuses; reaction cells as they are written.
 #include <gtest/gtest.h>
 
+#include "tables/reaction_table.h"
 #include "tables/timer_table.h"
 
 namespace fc {
@@ -56,21 +57,30 @@ TEST(TimerTable, RefusesCellsThatWouldSpillOrAreNotNumbers) {
   }
 }
 
-TEST(TimerTable, AWholeTableIsRefusedAtItsFirstBadColumn) {
+TEST(TimerTable, AWriteIsRefusedAtItsFirstBadColumn) {
+  const CellCodec codec = timerCodec();
   const TimerCells good{"7F", "10", "10", "30"};
-  std::vector<TimerCells> columns(32, good);
-  const auto all = packTimers(columns);
+  std::vector<std::string> cells;
+  for (int c = 0; c < 32; ++c) cells.insert(cells.end(), good.begin(), good.end());
+  const auto all = parseEntries(codec, cells);
   ASSERT_TRUE(all);
-  EXPECT_EQ(all->size(), 32u);
-  EXPECT_EQ((*all)[31], (std::vector<uint8_t>{0x9E, 0x52, 0x7F}));
+  ASSERT_EQ(all->size(), 96u);
+  EXPECT_EQ(std::vector<uint8_t>(all->end() - 3, all->end()), (std::vector<uint8_t>{0x9E, 0x52, 0x7F}));
 
-  columns[31][3] = "64";
-  EXPECT_EQ(packTimers(columns).refusal(), "Ош: таймер 31");
-  columns[7][1] = "";
-  EXPECT_EQ(packTimers(columns).refusal(), "Ош: таймер 7");
-  columns[0][0] = "7";
-  EXPECT_EQ(packTimers(columns).refusal(), "Ош: таймер 0");
-  EXPECT_TRUE(packTimers({}));
+  cells[31 * 4 + 3] = "64";
+  EXPECT_EQ(parseEntries(codec, cells).refusal(), "Ош: таймер 31");
+  cells[7 * 4 + 1] = "";
+  EXPECT_EQ(parseEntries(codec, cells).refusal(), "Ош: таймер 7");
+  cells[0] = "7";
+  EXPECT_EQ(parseEntries(codec, cells).refusal(), "Ош: таймер 0");
+}
+
+TEST(ReactionTable, CellsAreReadAsHexBytes) {
+  const CellCodec codec = reactionCodec();
+  EXPECT_EQ(parseEntries(codec, {"7", "", "ABC", "0F"}), (std::vector<uint8_t>{0x07, 0x00, 0xAB, 0x0F}));
+  const uint8_t r[4] = {0x0F, 0x81, 0x40, 0xFF};
+  for (DisplayMode mode : {DisplayMode::Hex, DisplayMode::Text})
+    EXPECT_EQ(codec.show(r, mode), (std::vector<std::string>{"0F", "81", "40", "FF"}));
 }
 
 }  // namespace
