@@ -24,7 +24,9 @@ struct LinkState {
   // handle and turns the indicator red (open and serial are already cleared).
   std::function<void()> onSerialLost;
 
+  // Most exchanges leave the text as it was: then nothing is told.
   void setStatus(const std::string& s) {
+    if (s == status) return;
     status = s;
     if (onStatus) onStatus(status);
   }

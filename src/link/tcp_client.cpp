@@ -6,8 +6,10 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -36,12 +38,7 @@ int pollUntil(int fd, short events, Clock::time_point deadline, short& revents) 
   }
 }
 
-// Linux falls back to delayed ACKs after every read; a gateway that sends its
-// reply in small pieces under Nagle would then stall 40 ms per exchange.
-void quickAck(int fd) {
-  const int one = 1;
-  (void)::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
-}
+bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 }  // namespace
 
@@ -51,6 +48,8 @@ void TcpClient::close() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
   m_connected = false;
+  m_pendingBegin = m_pendingEnd = 0;
+  m_recvTimeoutMs = -1;
 }
 
 bool TcpClient::startConnect(const std::string& host, uint16_t port) {
@@ -67,12 +66,19 @@ bool TcpClient::startConnect(const std::string& host, uint16_t port) {
   (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   m_fd = fd;
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
-    m_connected = true;
+    connected();
     return true;
   }
   if (errno == EINPROGRESS || errno == EINTR) return true;
   close();
   return false;
+}
+
+// From here the socket blocks, so that a wait for the reply is one recv with
+// a receive timeout; everything that must not wait says MSG_DONTWAIT.
+void TcpClient::connected() {
+  m_connected = true;
+  (void)::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
 }
 
 bool TcpClient::pollConnected(int timeoutMs) {
@@ -91,7 +97,7 @@ bool TcpClient::pollConnected(int timeoutMs) {
     close();
     return false;
   }
-  m_connected = true;
+  connected();
   return true;
 }
 
@@ -103,15 +109,16 @@ bool TcpClient::reactivate(int timeoutMs) {
 
 bool TcpClient::send(const std::vector<uint8_t>& bytes) {
   if (!m_connected) return false;
+  m_readThisExchange = false;
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
       done += static_cast<size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    if (n < 0 && wouldBlock()) {
       short revents = 0;
       if (pollUntil(m_fd, POLLOUT, Clock::now() + std::chrono::milliseconds(kSendStallMs), revents) > 0 &&
           (revents & (POLLERR | POLLHUP | POLLNVAL)) == 0) {
@@ -125,57 +132,72 @@ bool TcpClient::send(const std::vector<uint8_t>& bytes) {
 }
 
 void TcpClient::discardPending() {
+  m_pendingBegin = m_pendingEnd = 0;
   if (!m_connected) return;
-  uint8_t buf[512];
+  // Usually one call that finds nothing; it also sees a peer that left.
   for (;;) {
-    const ssize_t n = ::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
+    const ssize_t n = ::recv(m_fd, m_pending, sizeof m_pending, MSG_DONTWAIT);
     if (n > 0) continue;
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0 && wouldBlock()) return;
     close();  // peer closed or the socket failed
     return;
   }
 }
 
+bool TcpClient::setRecvTimeout(int ms) {
+  if (ms == m_recvTimeoutMs) return true;
+  timeval tv{};
+  tv.tv_sec = ms / 1000;
+  tv.tv_usec = (ms % 1000) * 1000;
+  if (::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return false;
+  m_recvTimeoutMs = ms;
+  return true;
+}
+
+// One recv into the buffer: with a wait of up to timeoutMs, or none for 0.
+// 1 bytes came, 0 nothing within the time, -1 the socket is gone (closed).
+int TcpClient::fill(int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (int left = timeoutMs;;) {
+    // A zero receive timeout would mean "forever".
+    if (left > 0 && !setRecvTimeout(left)) break;
+    const ssize_t n = ::recv(m_fd, m_pending, sizeof m_pending, left > 0 ? 0 : MSG_DONTWAIT);
+    if (n > 0) {
+      m_pendingBegin = 0;
+      m_pendingEnd = static_cast<size_t>(n);
+      return 1;
+    }
+    if (n == 0 || (errno != EINTR && !wouldBlock())) break;  // 0 = orderly close by the peer
+    if (left == 0) return 0;
+    left = remainingMs(deadline);  // a timeout, or a signal: wait out the rest
+    if (left == 0) return 0;
+  }
+  close();
+  return -1;
+}
+
 bool TcpClient::waitReadable(int timeoutMs) {
   if (!m_connected) return false;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  quickAck(m_fd);
-  for (;;) {
-    short revents = 0;
-    const int r = pollUntil(m_fd, POLLIN, deadline, revents);
-    if (r == 0) return false;
-    if (r < 0) {
-      close();
-      return false;
-    }
-    uint8_t b = 0;
-    const ssize_t n = ::recv(m_fd, &b, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (n > 0) return true;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      if (remainingMs(deadline) == 0) return false;
-      continue;
-    }
-    close();  // 0 = orderly close by the peer
-    return false;
+  if (m_pendingBegin < m_pendingEnd) return true;
+  // A reply that came in pieces: the gateway may hold the next piece (Nagle)
+  // until we acknowledge this one, and Linux delays that ACK by up to 40 ms.
+  if (m_readThisExchange) {
+    const int one = 1;
+    (void)::setsockopt(m_fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
   }
+  // One blocking recv is both the wait and the read.
+  return fill(std::max(timeoutMs, 0)) > 0;
 }
 
 std::vector<uint8_t> TcpClient::readSome(size_t max) {
   std::vector<uint8_t> out;
   if (!m_connected || max == 0) return out;
-  out.resize(max);
-  ssize_t n;
-  do {
-    n = ::recv(m_fd, out.data(), max, MSG_DONTWAIT);
-  } while (n < 0 && errno == EINTR);
-  if (n > 0) {
-    quickAck(m_fd);
-    out.resize(static_cast<size_t>(n));
-    return out;
-  }
-  out.clear();
-  if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) close();
+  if (m_pendingBegin == m_pendingEnd && fill(0) <= 0) return out;
+  const size_t n = std::min(max, m_pendingEnd - m_pendingBegin);
+  out.assign(m_pending + m_pendingBegin, m_pending + m_pendingBegin + n);
+  m_pendingBegin += n;
+  m_readThisExchange = true;
   return out;
 }
 

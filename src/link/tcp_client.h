@@ -35,8 +35,19 @@ class TcpClient {
   uint16_t port() const { return m_port; }
 
  private:
+  void connected();
+  bool setRecvTimeout(int ms);
+  int fill(int timeoutMs);
+
   int m_fd = -1;
   bool m_connected = false;
+  // What the last wait read and readSome has not handed out yet: the wait is
+  // the read, one system call.
+  uint8_t m_pending[512];
+  size_t m_pendingBegin = 0;
+  size_t m_pendingEnd = 0;
+  int m_recvTimeoutMs = -1;  // as last set on the socket
+  bool m_readThisExchange = false;
   std::string m_host;
   uint16_t m_port = 0;
 };

@@ -3,15 +3,20 @@
 // the controller behind it. One client at a time; a new client replaces the
 // old one. For each request it sends "OK" CR after each parity escape, the
 // line echo of the request, then the controller's reply, every 0xFF doubled.
+// On POSIX what one read of the client brings back leaves in one write, and
+// no client can hold the gateway: sockets are non-blocking, paced bytes go
+// out on a timer.
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "controller.h"
 
 namespace fc::sim {
 
 class GatewayStream;
+struct GatewayEvent;
 
 class Gateway {
  public:
@@ -26,8 +31,19 @@ class Gateway {
   void stop();
 
  private:
+  // What goes back for one event of a client's stream.
+  struct Answer {
+    std::vector<uint8_t> bytes;  // already doubled
+    int slowByteMs = 0;
+    bool closeAfter = false;  // a reply cut off: the connection drops after it
+  };
+  Answer answer(const GatewayEvent& ev);
+
   void run();
-  // Answers what a client sent; false when the client is to be dropped.
+  // POSIX: a connected client and its queue of output.
+  class Client;
+  void serve(Client& client, const uint8_t* data, size_t size);
+  // Windows: answers what a client sent; false when the client is to be dropped.
   bool serveBytes(int fd, GatewayStream& stream, const uint8_t* data, size_t size);
   bool sendBytes(int fd, const std::vector<uint8_t>& bytes, int slowByteMs);
 

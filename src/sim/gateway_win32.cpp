@@ -87,6 +87,15 @@ bool Gateway::sendBytes(int fd, const std::vector<uint8_t>& bytes, int slowByteM
   return true;
 }
 
+// Blocking: a client that stops reading holds this face up.
+bool Gateway::serveBytes(int fd, GatewayStream& stream, const uint8_t* data, size_t size) {
+  for (const GatewayEvent& ev : stream.feed(data, size)) {
+    const Answer a = answer(ev);
+    if (!sendBytes(fd, a.bytes, a.slowByteMs) || a.closeAfter) return false;
+  }
+  return true;
+}
+
 void Gateway::run() {
   int client = -1;
   auto stream = std::make_unique<GatewayStream>();

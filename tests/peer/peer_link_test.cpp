@@ -50,7 +50,26 @@ struct Exchanger {
   std::vector<uint8_t> reply(size_t n) const {
     return {state.replyBuffer.begin(), state.replyBuffer.begin() + static_cast<long>(n)};
   }
+  // A COM link to fire-sim (address 03) on an opened line.
+  void useSerial(Win32SerialLine& line, const std::string& com) {
+    link.portChoice = com;
+    link.open = true;
+    link.addressText = "03";
+    link.speedText = "9600";
+    link.serial = &line;
+  }
 };
+
+// A write and a read back of each memory, 0xFF bytes included.
+void roundTripEachMemory(Exchanger& ex, const std::string& okText) {
+  struct Case { uint8_t write, read; std::string addr; };
+  for (const Case& c : {Case{5, 4, "2001"}, Case{3, 2, "7800"}, Case{7, 6, "F0FF01"}, Case{9, 8, "20"}}) {
+    ASSERT_TRUE(ex.run(c.write, c.addr + hexOf(kData))) << ex.link.status << " code " << int(c.write);
+    EXPECT_EQ(ex.link.status, okText);
+    ASSERT_TRUE(ex.run(c.read, "08" + c.addr)) << ex.link.status << " code " << int(c.read);
+    EXPECT_EQ(ex.reply(kData.size()), kData) << "code " << int(c.read);
+  }
+}
 
 enum class Line { Plain, Echo, NineBit };
 
@@ -70,11 +89,7 @@ class PeerSerial : public ::testing::TestWithParam<Line> {
     if (com.empty()) GTEST_SKIP() << "no fire-sim COM port given";
     path = comDevicePath(std::atoi(com.c_str()));
     ASSERT_TRUE(line.open(path)) << path;
-    ex.link.portChoice = com;
-    ex.link.open = true;
-    ex.link.addressText = "03";  // fire-sim's address
-    ex.link.speedText = "9600";
-    ex.link.serial = &line;
+    ex.useSerial(line, com);
   }
 
   std::string path;
@@ -83,13 +98,7 @@ class PeerSerial : public ::testing::TestWithParam<Line> {
 };
 
 TEST_P(PeerSerial, WritesAndReadsMemoryWithTheEchoProbe) {
-  struct Case { uint8_t write, read; std::string addr; };
-  for (const Case& c : {Case{5, 4, "2001"}, Case{3, 2, "7800"}, Case{7, 6, "F0FF01"}, Case{9, 8, "20"}}) {
-    ASSERT_TRUE(ex.run(c.write, c.addr + hexOf(kData))) << ex.link.status << " code " << int(c.write);
-    EXPECT_EQ(ex.link.status, "O.Key");
-    ASSERT_TRUE(ex.run(c.read, "08" + c.addr)) << ex.link.status << " code " << int(c.read);
-    EXPECT_EQ(ex.reply(kData.size()), kData) << "code " << int(c.read);
-  }
+  roundTripEachMemory(ex, "O.Key");
   ASSERT_TRUE(ex.run(1, ""));  // the 20 ms reads of the status request
   EXPECT_EQ(ex.link.status, "O.Key");
 }
@@ -188,15 +197,7 @@ class PeerTcp : public ::testing::Test {
   Exchanger ex;
 };
 
-TEST_F(PeerTcp, WritesAndReadsMemoryWithStuffBytes) {
-  struct Case { uint8_t write, read; std::string addr; };
-  for (const Case& c : {Case{5, 4, "2001"}, Case{3, 2, "7800"}, Case{7, 6, "F0FF01"}, Case{9, 8, "20"}}) {
-    ASSERT_TRUE(ex.run(c.write, c.addr + hexOf(kData))) << ex.link.status << " code " << int(c.write);
-    EXPECT_EQ(ex.link.status, "");
-    ASSERT_TRUE(ex.run(c.read, "08" + c.addr)) << ex.link.status << " code " << int(c.read);
-    EXPECT_EQ(ex.reply(kData.size()), kData) << "code " << int(c.read);
-  }
-}
+TEST_F(PeerTcp, WritesAndReadsMemoryWithStuffBytes) { roundTripEachMemory(ex, ""); }
 
 TEST_F(PeerTcp, SilentAddressTimesOutAndTheLinkStaysUsable) {
   ex.link.addressText = "04";
@@ -331,11 +332,7 @@ TEST(PeerSerialVanish, AGoneDeviceClosesTheLine) {
   Win32SerialLine line;
   ASSERT_TRUE(line.open(comDevicePath(std::atoi(com.c_str()))));
   Exchanger ex;
-  ex.link.portChoice = com;
-  ex.link.open = true;
-  ex.link.addressText = "03";
-  ex.link.speedText = "9600";
-  ex.link.serial = &line;
+  ex.useSerial(line, com);
   ASSERT_TRUE(ex.run(1, "")) << ex.link.status;
   EXPECT_FALSE(line.lost());
   ASSERT_TRUE(endUnixProcess(pid)) << "Windows error " << ::GetLastError();

@@ -163,3 +163,70 @@ TEST_F(SimGateway, ANewClientReplacesTheOld) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sends requests for large reads and never reads a byte back, until its own
+// sending stalls because the gateway no longer takes requests from it.
+void floodWithoutReading(int fd) {
+  const Bytes g = gatewayFrame(frame(0x03, 4, {0x80, 0x00, 0x00}));
+  Bytes burst;
+  for (int i = 0; i < 64; ++i) burst.insert(burst.end(), g.begin(), g.end());
+  size_t sent = 0;
+  while (sent < (size_t(64) << 20)) {
+    const ssize_t n = ::send(fd, burst.data(), burst.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      sent += size_t(n);
+      continue;
+    }
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, 300) <= 0) return;
+  }
+}
+
+// Reads whatever is still coming; true when the peer closed within waitMs.
+bool closedAfterDraining(int fd, int waitMs) {
+  uint8_t buf[256];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, waitMs) <= 0) return false;
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return n == 0;
+  }
+}
+
+}  // namespace
+
+// A client that hogs the gateway must not keep the next one waiting.
+TEST_F(SimGateway, AClientThatStallsDoesNotHoldUpTheNext) {
+  struct Case {
+    const char* name;
+    bool flood;      // sends requests and never reads
+    int slowByteMs;  // its one reply paced this slowly
+  };
+  const Case cases[] = {{"never reads", true, 0}, {"slow reply", false, 400}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Faults x;
+    x.count = 1;
+    x.slowByteMs = k.slowByteMs;
+    if (k.slowByteMs) c.setFaults(x);
+    simtest::TcpClient hog(gw.port());
+    ASSERT_TRUE(hog.ok());
+    if (k.flood) {
+      int small = 4096;
+      ::setsockopt(hog.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+      floodWithoutReading(hog.fd());
+    } else {
+      ASSERT_TRUE(hog.send(gatewayFrame(frame(0x03, 1))));
+      ASSERT_FALSE(simtest::readFor(hog.fd(), 1, 1000).empty());  // the paced reply has begun
+    }
+    simtest::TcpClient next(gw.port());
+    ASSERT_TRUE(next.ok());
+    EXPECT_EQ(simtest::undouble(exchange(next, frame(0x03, 1), 12)).size(), 12u);
+    if (!k.flood) {
+      EXPECT_TRUE(closedAfterDraining(hog.fd(), 1000));  // the newest client won
+    }
+    c.clearFaults();
+  }
+}

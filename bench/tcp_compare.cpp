@@ -1,0 +1,321 @@
+// The console against the reference client: one fire-sim, three clients in
+// turn (the minimal C client, the console's link layer in this process, the
+// console window driven by a script offscreen), paired rounds, medians.
+// Then the window over a pty to fire-sim's serial face.
+//   bench_tcp_compare [COUNT] [ROUNDS] [SERIAL_COUNT]
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/hex.h"
+#include "link/tcp_client.h"
+#include "link/transaction.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Figure {
+  double wallUs = 0;
+  double cpuUs = 0;
+};
+
+double cpuNowUs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A child with its standard output on a pipe.
+struct Child {
+  pid_t pid = -1;
+  FILE* out = nullptr;
+};
+
+Child spawn(const std::vector<std::string>& args, const char* qpa = nullptr) {
+  int p[2];
+  if (::pipe(p) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(p[1], 1);
+    ::close(p[0]);
+    ::close(p[1]);
+    if (qpa) ::setenv("QT_QPA_PLATFORM", qpa, 1);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ::close(p[1]);
+  return {pid, ::fdopen(p[0], "r")};
+}
+
+// Runs to the end; wall time and CPU time (user + system) of the whole child.
+bool runChild(const std::vector<std::string>& args, Figure& total, std::string& output, const char* qpa = nullptr) {
+  const auto t0 = Clock::now();
+  Child c = spawn(args, qpa);
+  if (c.pid < 0) return false;
+  char line[512];
+  output.clear();
+  while (std::fgets(line, sizeof line, c.out)) output += line;
+  std::fclose(c.out);
+  int status = 0;
+  rusage ru{};
+  ::wait4(c.pid, &status, 0, &ru);
+  total.wallUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  total.cpuUs = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e6 + ru.ru_utime.tv_usec + ru.ru_stime.tv_usec;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Sim {
+  Child child;
+  std::string firstLine;
+  bool start(const std::vector<std::string>& args) {
+    child = spawn(args);
+    char line[256];
+    if (child.pid < 0 || !std::fgets(line, sizeof line, child.out)) return false;
+    firstLine = line;
+    while (!firstLine.empty() && firstLine.back() == '\n') firstLine.pop_back();
+    return true;
+  }
+  ~Sim() {
+    if (child.pid > 0) {
+      ::kill(child.pid, SIGTERM);
+      ::waitpid(child.pid, nullptr, 0);
+      std::fclose(child.out);
+    }
+  }
+};
+
+bool cClient(uint16_t port, int count, Figure& f) {
+  Figure total;
+  std::string out;
+  if (!runChild({FC_MIN_CLIENT_BIN, std::to_string(port), std::to_string(count)}, total, out)) return false;
+  return std::sscanf(out.c_str(), "exchanges %*d ok %*d wall_us %lf cpu_us %lf", &f.wallUs, &f.cpuUs) == 2;
+}
+
+// The same request through the console's transaction, in this process.
+bool linkLayer(uint16_t port, int count, Figure& f) {
+  fc::TcpClient client;
+  if (!client.startConnect("127.0.0.1", port) || !client.pollConnected(2000)) return false;
+  fc::ConsoleState state;
+  fc::LinkState link;
+  link.portChoice = "TCP";
+  link.open = true;
+  link.tcp = &client;
+  fc::Transaction tx(state, link);
+  int ok = 0;
+  const auto t0 = Clock::now();
+  const double c0 = cpuNowUs();
+  for (int i = 0; i < count; ++i) {
+    state.currentCommand = 4;
+    state.payload = "10 00 00";
+    ok += tx.run();
+  }
+  f.cpuUs = (cpuNowUs() - c0) / count;
+  f.wallUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / count;
+  return ok == count;
+}
+
+struct Files {
+  std::string dir;
+  Files() {
+    char t[] = "/tmp/fc-bench-XXXXXX";
+    if (::mkdtemp(t)) dir = t;
+  }
+  ~Files() {
+    if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
+  }
+  std::string write(const std::string& name, const std::string& text) const {
+    const std::string p = dir + "/" + name;
+    std::ofstream(p) << text;
+    return p;
+  }
+};
+
+std::string repeat(const std::string& line, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += line;
+  return s;
+}
+
+// The window: a script of `count` clicks minus the same script without them,
+// so the start-up of the program drops out.
+bool window(const Files& files, const std::string& openLines, const std::string& click, int count, Figure& f) {
+  const std::string settings = files.write("console.ini", "[gateway]\naddress=127.0.0.1\n");
+  const std::string base = files.write("base.fcs", openLines);
+  // The last exchange must have passed, or the figures mean nothing.
+  const std::string full = files.write("full.fcs", openLines + repeat(click, count) + "expect edTextRs \"\"\n");
+  auto run = [&](const std::string& script, Figure& t) {
+    std::string out;
+    return runChild({FC_CONSOLE_BIN, "--settings", settings, "--script", script}, t, out, "offscreen");
+  };
+  Figure b, a;
+  if (!run(base, b) || !run(full, a)) return false;
+  f.wallUs = (a.wallUs - b.wallUs) / count;
+  f.cpuUs = (a.cpuUs - b.cpuUs) / count;
+  return true;
+}
+
+// A gateway that answers in three writes ("OK" CR, "OK" CR, then echo and
+// reply) with Nagle on, as some real ones do: each piece after the first
+// waits for the client's ACK of the one before.
+class PiecedGateway {
+ public:
+  PiecedGateway() {
+    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sa;
+    ::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    ::listen(m_listen, 1);
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len);
+    m_port = ntohs(sa.sin_port);
+    m_thread = std::thread([this] { serve(); });
+  }
+  ~PiecedGateway() {
+    ::shutdown(m_listen, SHUT_RDWR);
+    m_thread.join();
+    ::close(m_listen);
+  }
+  uint16_t port() const { return m_port; }
+
+ private:
+  void serve() {
+    for (;;) {
+      const int fd = ::accept(m_listen, nullptr, nullptr);
+      if (fd < 0) return;
+      // Only the benchmark's request: 22 bytes in, 16 EEPROM bytes of zero back.
+      std::vector<uint8_t> in;
+      uint8_t buf[256];
+      for (;;) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        in.insert(in.end(), buf, buf + n);
+        while (in.size() >= 22) {
+          const std::vector<uint8_t> ok = {'O', 'K', '\r'};
+          std::vector<uint8_t> rest = {in[7], in[15], in[16], in[17], in[18], in[19], in[20]};
+          rest.resize(rest.size() + 17, 0);  // data and its XOR
+          in.erase(in.begin(), in.begin() + 22);
+          ::send(fd, ok.data(), ok.size(), MSG_NOSIGNAL);
+          ::send(fd, ok.data(), ok.size(), MSG_NOSIGNAL);
+          ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
+        }
+      }
+      ::close(fd);
+    }
+  }
+  int m_listen = -1;
+  uint16_t m_port = 0;
+  std::thread m_thread;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  const int serialCount = argc > 3 ? std::max(0, std::atoi(argv[3])) : 100;
+
+  Sim sim;
+  unsigned port = 0;
+  if (!sim.start({FC_SIM_BIN, "--tcp", "0"}) ||
+      std::sscanf(std::strstr(sim.firstLine.c_str(), "127.0.0.1:") ? std::strstr(sim.firstLine.c_str(), "127.0.0.1:") : "",
+                  "127.0.0.1:%u", &port) != 1) {
+    std::printf("fire-sim did not start\n");
+    return 1;
+  }
+  Files files;
+  const std::string openTcp = "set meAdrK 03\nset edPort " + std::to_string(port) + "\nclick sbOnOfRs\nexpect edColorRS.color clLime\n";
+  std::printf("%d exchanges per client and round (16-byte EEPROM reads), %d paired rounds, medians\n", count, rounds);
+  std::vector<double> cw, cc, lw, lc, ww, wc, lwr, lcr, wwr, wcr;
+  for (int r = 0; r < rounds; ++r) {
+    Figure c, l, w;
+    // Rotated order, so that no client always runs first after a quiet spell.
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      switch ((r + k) % 3) {
+        case 0: ok = ok && cClient(uint16_t(port), count, c); break;
+        case 1: ok = ok && linkLayer(uint16_t(port), count, l); break;
+        case 2: ok = ok && window(files, openTcp, "click sbREE\n", count, w); break;
+      }
+    }
+    if (!ok) {
+      std::printf("round %d failed\n", r + 1);
+      return 1;
+    }
+    std::printf("  round %d: C %.1f/%.1f  link %.1f/%.1f  window %.1f/%.1f us (wall/CPU)\n", r + 1, c.wallUs, c.cpuUs,
+                l.wallUs, l.cpuUs, w.wallUs, w.cpuUs);
+    cw.push_back(c.wallUs), cc.push_back(c.cpuUs), lw.push_back(l.wallUs), lc.push_back(l.cpuUs);
+    ww.push_back(w.wallUs), wc.push_back(w.cpuUs);
+    lwr.push_back(l.wallUs / c.wallUs), lcr.push_back(l.cpuUs / c.cpuUs);
+    wwr.push_back(w.wallUs / c.wallUs), wcr.push_back(w.cpuUs / c.cpuUs);
+  }
+  std::printf("\n%-26s %12s %12s %12s %12s\n", "per exchange (medians)", "wall us", "CPU us", "wall ratio", "CPU ratio");
+  std::printf("%-26s %12.1f %12.1f %12s %12s\n", "minimal C client", median(cw), median(cc), "1", "1");
+  std::printf("%-26s %12.1f %12.1f %12.2f %12.2f\n", "console link layer", median(lw), median(lc), median(lwr),
+              median(lcr));
+  std::printf("%-26s %12.1f %12.1f %12.2f %12.2f\n", "console window, offscreen", median(ww), median(wc), median(wwr),
+              median(wcr));
+  std::printf("(ratios are medians of the per-round ratios)\n");
+
+  {
+    PiecedGateway pieced;
+    Figure c, l;
+    const int n = 25;  // a plain client takes tens of ms per exchange here
+    if (cClient(pieced.port(), n, c) && linkLayer(pieced.port(), n, l)) {
+      std::printf("\na gateway that answers in three pieces with Nagle on, %d exchanges:\n", n);
+      std::printf("  minimal C client   %10.1f us per exchange (it waits for delayed ACKs)\n", c.wallUs);
+      std::printf("  console link layer %10.1f us per exchange (quick ACK after a piece)\n", l.wallUs);
+    } else {
+      std::printf("\npieced gateway: a client failed\n");
+    }
+  }
+
+  if (serialCount > 0) {
+    Sim pty;
+    if (!pty.start({FC_SIM_BIN, "--pty"}) || pty.firstLine.rfind("/dev/", 0) != 0) {
+      std::printf("fire-sim --pty did not start\n");
+      return 1;
+    }
+    const std::string openPty = "set cbNcomm " + pty.firstLine + "\nset meAdrK 03\nclick sbOnOfRs\nexpect edColorRS.color clLime\n";
+    std::vector<double> sw, sc;
+    for (int r = 0; r < std::min(rounds, 3); ++r) {
+      Figure s;
+      if (!window(files, openPty, "click sbStatus\n", serialCount, s)) {
+        std::printf("serial round %d failed\n", r + 1);
+        return 1;
+      }
+      sw.push_back(s.wallUs), sc.push_back(s.cpuUs);
+    }
+    const double w = median(sw) / 1000.0;
+    std::printf("\nwindow on a pty, no echo, status reads: %.3f ms per exchange, %.3f ms CPU\n", w, median(sc) / 1000.0);
+    std::printf("  beyond the 20 ms echo probe: %.3f ms\n", w - 20.0);
+  }
+  return 0;
+}
