@@ -85,6 +85,12 @@ Form1::Form1(FormOptions options)
       *m_ctx, [this] { return m_groupTablePanel->edNgrText().toStdString(); },
       [this] { return m_keyListPanel->keySuffix(); });
   connect(m_linkPanel.get(), &LinkPanel::exitRequested, this, &Form1::exitRequested);
+  // Leaving ends every loop that lets window messages in, after its current
+  // exchange, and the poll with them.
+  connect(this, &Form1::exitRequested, this, [this] {
+    m_ctx->closing = true;
+    m_pollPanel->stopPoll();
+  });
   connect(this, &Form1::exitRequested, m_deviceSearchPanel.get(), &DeviceSearchPanel::stopSearch);
   wirePoll();
   connect(m_mainPanel.get(), &MainPanel::displayModeChanged, m_deviceTablePanel.get(),

@@ -88,7 +88,7 @@ void IdentityPanel::sbFindKClick() {
       [this] {
         processMessages();
         std::this_thread::sleep_for(kSearchPause);
-        return m_searching;
+        return m_searching && !m_ctx.closing;
       });
   m_searchLoop = false;
   m_searching = false;

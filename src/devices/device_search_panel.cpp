@@ -75,7 +75,7 @@ void DeviceSearchPanel::sbFindADClick() {
       },
       [this] {
         processMessages();
-        return !m_stopAsked;
+        return !m_stopAsked && !m_ctx.closing;
       });
   m_searching = false;
   if (m_poll.modeOn()) m_poll.setTimerEnabled(true);

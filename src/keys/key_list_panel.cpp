@@ -86,7 +86,7 @@ void KeyListPanel::sbViewTmClick() {
   hooks.clear = [this] { m_mmTm->clearLines(); };
   hooks.addLine = [this](const std::string& l) { m_mmTm->addLine(QString::fromStdString(l)); };
   hooks.pump = [] { processMessages(); };
-  hooks.stopRequested = [this] { return m_stopListing; };
+  hooks.stopRequested = [this] { return m_stopListing || m_ctx.closing; };
   (void)listKeys(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
 }
 

@@ -146,6 +146,12 @@ EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
     result.shown += n;
     pos = nextChunkPosition(pos, n, p.tabl, top);
     hooks.pump();
+    if (hooks.stopRequested && hooks.stopRequested()) {
+      // Unmarked, the same records come again at the next read.
+      hooks.pollTimer(true);
+      result.outcome = EventReadOutcome::Stopped;
+      return result;
+    }
   }
 
   // Acknowledged only now that every record is on screen; a lost write

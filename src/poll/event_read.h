@@ -76,6 +76,7 @@ struct EventReadHooks {
   std::function<void()> pump;                  // pending window messages, between chunks
   std::function<void(bool enabled)> pollTimer; // tiOpros off during the loop, on at its end
   std::function<int()> yearTens;               // the PC clock's, asked once per read
+  std::function<bool()> stopRequested;         // asked after each chunk; may be empty
 };
 
 enum class EventReadOutcome {
@@ -83,6 +84,7 @@ enum class EventReadOutcome {
   NothingNew,    // count 0
   BadPointers,   // inconsistent pointers; nothing read or marked
   ChunkFailed,   // some lines shown, nothing marked read
+  Stopped,       // the window is closing: some lines shown, nothing marked read
   Done,          // every record shown, mark-read sent
 };
 

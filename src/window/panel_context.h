@@ -21,6 +21,10 @@ struct PanelContext {
   const Settings& settings;
   UiServices& ui;
   std::function<QDateTime()> now;  // the PC clock; tests fix it
+  // Set when the window is to close: a loop that lets window messages in
+  // (a search, a listing, an event read) ends after its current exchange
+  // instead of running on behind a window that is gone.
+  bool closing = false;
   // Runs one exchange with state.currentCommand / state.payload.
   Result exchange() { return tx.run(); }
   Result exchange(const Request& request) { return tx.run(request); }

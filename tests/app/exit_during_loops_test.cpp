@@ -1,0 +1,70 @@
+// Leaving the window while a loop lets window messages in: the loop ends
+// after its current exchange instead of running on behind a closed window.
+#include <QTimer>
+#include <functional>
+
+#include "common/form_fixture.h"
+#include "poll/event_log_panel.h"
+
+namespace fc::test {
+
+namespace {
+
+std::vector<sim::KeyRecord> someKeys(int n) {
+  std::vector<sim::KeyRecord> keys;
+  for (int i = 0; i < n; ++i) keys.push_back({{uint8_t(i), 0x01, 0x02, 0x03}, 0xC1});
+  return keys;
+}
+
+struct LoopCase {
+  const char* name;
+  std::function<void(sim::Controller&, Form1&)> prepare;
+  std::function<void(Form1&)> start;
+  size_t fullRun;  // requests the loop sends when left alone, at least
+  size_t cutRun;   // requests when the window is left at the first look at messages, at most
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace
+
+class ExitDuringLoops : public FormFixture, public ::testing::WithParamInterface<LoopCase> {
+ protected:
+  void SetUp() override {
+    FormFixture::SetUp();
+    connectTcp();
+  }
+  size_t run(bool leave) {
+    GetParam().prepare(*sim, *form);
+    sim->clearLog();
+    // Delivered at the loop's first look at window messages.
+    if (leave) QTimer::singleShot(0, form.get(), [this] { form->sbExitClick(); });
+    GetParam().start(*form);
+    return sim->requests().size();
+  }
+};
+
+TEST_P(ExitDuringLoops, EndsAfterTheCurrentExchange) {
+  const size_t whole = run(false);
+  EXPECT_GE(whole, GetParam().fullRun);
+  const size_t cut = run(true);
+  EXPECT_LE(cut, GetParam().cutRun) << "of " << whole;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, ExitDuringLoops,
+    ::testing::Values(
+        LoopCase{"DeviceSearch", [](sim::Controller&, Form1&) {},
+                 [](Form1& f) { f.findChild<QAbstractButton*>("sbFindAD")->click(); }, 64, 2},
+        LoopCase{"KeyListing", [](sim::Controller& s, Form1&) { s.writeKeyList(someKeys(100)); },
+                 [](Form1& f) { f.findChild<QAbstractButton*>("sbViewTm")->click(); }, 5, 2},
+        LoopCase{"EventRead",
+                 [](sim::Controller& s, Form1&) {
+                   for (int i = 0; i < 64; ++i) s.appendEvent(s.eventRecord(0x19, uint8_t(i)));
+                   // Slow enough that the read looks at messages after its first chunk.
+                   s.setFaults({.slowByteMs = 1});
+                 },
+                 [](Form1& f) { f.eventLogPanel().EventRead(); }, 7, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace fc::test
