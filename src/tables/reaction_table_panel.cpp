@@ -30,6 +30,7 @@ CountedTableLayout layout() {
 
 ReactionTablePanel::ReactionTablePanel(PanelContext& ctx)
     : QObject(ctx.form), m_table(new CountedTable(ctx, layout(), reactionBlock(), reactionCodec())) {
+  m_table->setParent(this);  // goes with the panel
   StringGrid* g = m_table->grid();
   g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   for (int c = 0; c < kReactionCapacity; ++c) g->setCell(c, 0, QString::number(c + 1));

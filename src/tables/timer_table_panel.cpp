@@ -23,6 +23,8 @@ CountedTableLayout layout() {
 }  // namespace
 
 TimerTablePanel::TimerTablePanel(PanelContext& ctx)
-    : QObject(ctx.form), m_table(new CountedTable(ctx, layout(), timerBlock(), timerCodec())) {}
+    : QObject(ctx.form), m_table(new CountedTable(ctx, layout(), timerBlock(), timerCodec())) {
+  m_table->setParent(this);  // goes with the panel
+}
 
 }  // namespace fc
