@@ -210,18 +210,18 @@ class PiecedGateway {
     for (;;) {
       const int fd = ::accept(m_listen, nullptr, nullptr);
       if (fd < 0) return;
-      // Only the benchmark's request: 22 bytes in, 16 EEPROM bytes of zero back.
+      // Only the benchmark's request: 21 bytes in, 16 EEPROM bytes of zero back.
       std::vector<uint8_t> in;
       uint8_t buf[256];
       for (;;) {
         const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
         if (n <= 0) break;
         in.insert(in.end(), buf, buf + n);
-        while (in.size() >= 22) {
+        while (in.size() >= 21) {
           const std::vector<uint8_t> ok = {'O', 'K', '\r'};
           std::vector<uint8_t> rest = {in[7], in[15], in[16], in[17], in[18], in[19], in[20]};
           rest.resize(rest.size() + 17, 0);  // data and its XOR
-          in.erase(in.begin(), in.begin() + 22);
+          in.erase(in.begin(), in.begin() + 21);
           ::send(fd, ok.data(), ok.size(), MSG_NOSIGNAL);
           ::send(fd, ok.data(), ok.size(), MSG_NOSIGNAL);
           ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
