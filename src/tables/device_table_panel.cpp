@@ -65,6 +65,7 @@ StringGrid* makeTableGrid(QWidget* form, const char* name, int x, int y, int row
   g->setEditable(true);
   g->setKeyFilter([](int, int, QChar c) { return hexKeyFilter(c); });
   g->setCellColour(std::move(colour));
+  g->setNarrowText();
   return g;
 }
 

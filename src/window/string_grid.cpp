@@ -119,6 +119,13 @@ void StringGrid::setEditable(bool on) {
                      : QAbstractItemView::NoEditTriggers);
 }
 
+void StringGrid::setNarrowText() {
+  QFont f = font();
+  f.setStretch(88);
+  f.setLetterSpacing(QFont::PercentageSpacing, 92);
+  setFont(f);
+}
+
 std::optional<QChar> StringGrid::filterKey(int col, int row, QChar c) const {
   if (!m_keyFilter) return c;
   return m_keyFilter(col, row, c);

@@ -27,6 +27,10 @@ class StringGrid : public QTableWidget {
   void setColWidth(int col, int w);
   void setDefaultRowHeight(int h);
   void setEditable(bool on);
+  // Narrower, closer letters: the window's font is wider than the one the
+  // 17-pixel cells were laid out for, and two-letter texts ("Ош", "Dm")
+  // would lose their last stroke.
+  void setNarrowText();
   bool editable() const { return m_editable; }
 
   // Key filter for typing into a cell; given the cell it is typed into.
