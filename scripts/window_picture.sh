@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes docs/window.png: the demo window after "Порт", "Статус" and "Дата".
+# Makes docs/window.png: the demo window with the tables read and the poll running.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
