@@ -33,6 +33,9 @@ ReactionTablePanel::ReactionTablePanel(PanelContext& ctx)
   m_table->setParent(this);  // goes with the panel
   StringGrid* g = m_table->grid();
   g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // A cell is one byte: a third digit would be hidden by the column edge
+  // and left out of the write.
+  g->setEditorMaxLength(2);
   for (int c = 0; c < kReactionCapacity; ++c) g->setCell(c, 0, QString::number(c + 1));
 }
 

@@ -42,6 +42,7 @@ class GridDelegate : public QStyledItemDelegate {
     ed->setFrame(false);
     ed->setFont(m_grid->font());
     if (!m_grid->editorMask().isEmpty()) ed->setEditMask(m_grid->editorMask());
+    else if (m_grid->editorMaxLength() > 0) ed->setMaxLength(m_grid->editorMaxLength());
     const int col = idx.column(), row = idx.row();
     StringGrid* g = m_grid;
     installCharFilter(ed, [g, col, row](QChar c) { return g->filterKey(col, row, c); });

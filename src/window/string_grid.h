@@ -39,6 +39,9 @@ class StringGrid : public QTableWidget {
   std::optional<QChar> filterKey(int col, int row, QChar c) const;
   // Mask of the in-place editor ("!AA;1;_"), empty for none.
   void setEditorMask(const QString& mask) { m_editorMask = mask; }
+  // Most characters the in-place editor takes (0: no limit); a grid without a mask.
+  void setEditorMaxLength(int n) { m_editorMaxLength = n; }
+  int editorMaxLength() const { return m_editorMaxLength; }
   const QString& editorMask() const { return m_editorMask; }
 
   // State colouring: the background of a non-fixed cell, or nullopt for the
@@ -64,6 +67,7 @@ class StringGrid : public QTableWidget {
   bool m_editable = false;
   CellKeyFilter m_keyFilter;
   QString m_editorMask;
+  int m_editorMaxLength = 0;
   CellColour m_cellColour;
   bool m_settingByCode = false;
 };

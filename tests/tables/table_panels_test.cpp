@@ -277,3 +277,17 @@ TEST_F(TablePanels, TheDisplayModeLeavesTheTablesInHex) {
 
 }  // namespace
 }  // namespace fc::test
+
+namespace fc::test {
+
+TEST_F(TablePanels, AReactionCellTakesTwoDigitsAsTheTimerCellsDo) {
+  re->setCurrentCell(2, 3);
+  re->editItem(re->item(2, 3));
+  auto* ed = re->findChild<MaskEdit*>();
+  ASSERT_NE(ed, nullptr);
+  ed->selectAll();
+  QTest::keyClicks(ed, "123");
+  EXPECT_EQ(ed->text(), "12");
+}
+
+}  // namespace fc::test
