@@ -91,7 +91,6 @@ Form1::Form1(FormOptions options)
     m_ctx->closing = true;
     m_pollPanel->stopPoll();
   });
-  connect(this, &Form1::exitRequested, m_deviceSearchPanel.get(), &DeviceSearchPanel::stopSearch);
   wirePoll();
   connect(m_mainPanel.get(), &MainPanel::displayModeChanged, m_deviceTablePanel.get(),
           &DeviceTablePanel::displayModeChanged);

@@ -24,8 +24,6 @@ class DeviceSearchPanel : public QObject {
   // A click while the search runs stops it after the exchange in progress.
   void sbFindADClick();
   void sbReSTSadClick();
-  // Leaving the program ends a running search after its exchange in progress.
-  void stopSearch() { m_stopAsked = m_searching; }
 
   bool searching() const { return m_searching; }
 
