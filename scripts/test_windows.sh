@@ -30,9 +30,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Making the wine prefix"
   wineboot -i >/dev/null 2>&1 || true
 fi
-# One wine server for the whole stage (wineboot may have left one running),
-# ended with it.
-wineserver -p 30 2>/dev/null || true
+# One wine server for the whole stage, ended with it. A server that
+# wineboot left behind quits a few seconds after its last client, and a
+# wine started just then loses its connection: replace it with one that stays.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wineserver -p 2>/dev/null || true
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
