@@ -90,7 +90,26 @@ QString propertyLine(QWidget& form, const ScriptTarget& t, std::optional<QPoint>
 
 }  // namespace
 
-QString resolveTarget(QWidget& form, const QString& word, bool allowProp, ScriptTarget& out) {
+namespace {
+
+QObject* findOnForm(QWidget& form, const QString& name) {
+  if (name == form.objectName()) return &form;
+  if (QWidget* w = form.findChild<QWidget*>(name)) return w;
+  return form.findChild<QObject*>(name);
+}
+
+}  // namespace
+
+QObject* ControlCache::find(QWidget& form, const QString& name) {
+  auto it = m_found.constFind(name);
+  if (it != m_found.constEnd() && *it && (*it)->objectName() == name) return *it;
+  QObject* obj = findOnForm(form, name);
+  if (obj) m_found.insert(name, obj);
+  return obj;
+}
+
+QString resolveTarget(QWidget& form, const QString& word, bool allowProp, ScriptTarget& out,
+                      ControlCache* cache) {
   out = ScriptTarget{};
   QStringList parts = word.split('.');
   if (parts.size() > 1 && propNames().contains(parts.last())) {
@@ -99,10 +118,7 @@ QString resolveTarget(QWidget& form, const QString& word, bool allowProp, Script
   }
   const QString& base = parts.first();
   if (base.isEmpty() || parts.size() > 2) return QString("unknown control %1").arg(quotedWord(word));
-  QObject* obj = nullptr;
-  if (base == form.objectName()) obj = &form;
-  else if (QWidget* w = form.findChild<QWidget*>(base)) obj = w;
-  else obj = form.findChild<QObject*>(base);
+  QObject* obj = cache ? cache->find(form, base) : findOnForm(form, base);
   if (!obj) return QString("unknown control %1").arg(quotedWord(base));
   if (parts.size() == 2) {
     // A spin button's halves are its child buttons "up" and "down".

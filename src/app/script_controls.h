@@ -1,7 +1,9 @@
 #pragma once
 // Finding a script's controls by object name and reading what they show.
+#include <QHash>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -19,9 +21,21 @@ struct ScriptTarget {
   QWidget* widget = nullptr;  // null for a non-widget such as a timer
 };
 
-// Looks the name up on the form. Without allowProp a property suffix is an error.
-// Returns the error text, or empty.
-QString resolveTarget(QWidget& form, const QString& word, bool allowProp, ScriptTarget& out);
+// Controls a script has named before: a script names the same few controls
+// thousands of times, and a search of the form's whole tree each time costs
+// more than the click. A control that is gone or renamed is searched again.
+class ControlCache {
+ public:
+  QObject* find(QWidget& form, const QString& name);
+
+ private:
+  QHash<QString, QPointer<QObject>> m_found;
+};
+
+// Looks the name up on the form (through the cache, when given). Without
+// allowProp a property suffix is an error. Returns the error text, or empty.
+QString resolveTarget(QWidget& form, const QString& word, bool allowProp, ScriptTarget& out,
+                      ControlCache* cache = nullptr);
 
 // The lines `print` writes, as (label, value) pairs: "label: value".
 using ShownLines = std::vector<std::pair<QString, QString>>;

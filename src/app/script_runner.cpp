@@ -60,6 +60,7 @@ struct ScriptRunner::Impl {
   ScriptUi ui{[this](const QString& l) { out(l); }};
 
   Form1* form = nullptr;
+  ControlCache controls;
   int line = 0;
   int failed = 0;
   bool exitRequested = false;
@@ -78,7 +79,7 @@ struct ScriptRunner::Impl {
   QString runLine(const QStringList& words);
   void note(const QString& text) { err(QString("%1:%2: note: %3").arg(file).arg(line).arg(text)); }
   QString target(const QString& word, bool allowProp, ScriptTarget& t) {
-    return resolveTarget(*form, word, allowProp, t);
+    return resolveTarget(*form, word, allowProp, t, &controls);
   }
   QString cellArgs(const QString& col, const QString& row, QPoint& cell);
   // False (with a note) when the engineer could not reach the control.
@@ -281,6 +282,7 @@ int ScriptRunner::run(Form1& form) {
   const QStringList lines = text.split('\n');
 
   m->form = &form;
+  m->controls = ControlCache{};
   m->failed = 0;
   m->exitRequested = false;
   auto exitConn = QObject::connect(&form, &Form1::exitRequested, &form,

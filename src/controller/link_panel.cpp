@@ -50,10 +50,13 @@ LinkPanel::LinkPanel(PanelContext& ctx, PollControl& poll)
   ctx.link.speedText = m_cbV232->currentText().toStdString();
   ctx.link.serial = nullptr;
   ctx.link.tcp = &m_tcp;
-  ctx.link.onStatus = [this](const std::string& s) {
-    // Most exchanges leave the same text: don't repaint for nothing.
-    const QString t = QString::fromStdString(s);
-    if (m_edTextRs->text() != t) m_edTextRs->setText(t);
+  // The edit shows the text at the next pass of the event loop, where it would
+  // be painted anyway: a serial exchange sets "O.Key" and the status handler
+  // clears it straight after, and the edit must not repaint for that.
+  ctx.link.onStatus = [this](const std::string&) {
+    if (m_statusQueued) return;
+    m_statusQueued = true;
+    QMetaObject::invokeMethod(this, [this] { showStatus(); }, Qt::QueuedConnection);
   };
 
   ctx.link.onSerialLost = [this] {
@@ -70,6 +73,12 @@ LinkPanel::LinkPanel(PanelContext& ctx, PollControl& poll)
   connect(m_sbOnOfRs, &QToolButton::clicked, this, [this] { sbOnOfRsClick(); });
   connect(m_sbExit, &QToolButton::clicked, this, [this] { sbExitClick(); });
   connect(m_tiTcp, &QTimer::timeout, this, [this] { tiTcpTimer(); });
+}
+
+void LinkPanel::showStatus() {
+  m_statusQueued = false;
+  const QString t = QString::fromStdString(m_ctx.link.status);
+  if (m_edTextRs->text() != t) m_edTextRs->setText(t);
 }
 
 LinkPanel::~LinkPanel() {

@@ -40,6 +40,7 @@ class LinkPanel : public QObject {
   void connectTcp();
   void closeTcp();
   void stopPollIfRunning();
+  void showStatus();
 
   PanelContext& m_ctx;
   PollControl& m_poll;
@@ -57,6 +58,7 @@ class LinkPanel : public QObject {
   MaskEdit* m_meAdrK;
   SpeedButton* m_sbExit;
   QTimer* m_tiTcp;
+  bool m_statusQueued = false;
 };
 
 }  // namespace fc

@@ -25,9 +25,10 @@ void MaskEdit::setEditMask(const QString& mask) {
     else if (c == '!') continue;
     else { qt += '\\'; qt += c; }
   }
-  QString blank = mask.section(';', 2, 2);
+  const QString blank = mask.section(';', 2, 2);
+  m_blank = blank.isEmpty() ? QChar('_') : blank.at(0);
   qt += ';';
-  qt += blank.isEmpty() ? QString("_") : blank.left(1);
+  qt += m_blank;
   setInputMask(qt);
   setMaxLength(m_width);
 }
@@ -35,10 +36,7 @@ void MaskEdit::setEditMask(const QString& mask) {
 QString MaskEdit::maskText() const {
   if (m_mask.isEmpty()) return text();
   QString shown = displayText();
-  QChar blank = m_mask.section(';', 2, 2).isEmpty() ? QChar('_') : m_mask.section(';', 2, 2).at(0);
-  for (auto& c : shown)
-    if (c == blank) c = ' ';
-  return shown;
+  return shown.replace(m_blank, QChar(' '));
 }
 
 void MaskEdit::setMaskText(const QString& t) {

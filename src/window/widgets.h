@@ -36,6 +36,7 @@ class MaskEdit : public QLineEdit {
  private:
   QString m_mask;
   int m_width = 0;
+  QChar m_blank = '_';  // the mask's blank character, shown for an empty place
 };
 
 // A plain edit that reports double clicks (decimal fields, read-only displays).

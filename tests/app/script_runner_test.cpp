@@ -90,6 +90,22 @@ class ScriptRunnerTest : public ::testing::Test {
     btTimer->setObjectName("btTimer");
     QObject::connect(btTimer, &QPushButton::clicked, timer, qOverload<>(&QTimer::start));
 
+    // Replaces edSwap by a new edit of the same name, and renames edRenamed.
+    auto* edSwap = new Edit(f);
+    edSwap->setObjectName("edSwap");
+    edSwap->setText("old");
+    auto* edRenamed = new Edit(f);
+    edRenamed->setObjectName("edRenamed");
+    auto* btSwap = new QPushButton("s", f);
+    btSwap->setObjectName("btSwap");
+    QObject::connect(btSwap, &QPushButton::clicked, [f] {
+      delete f->findChild<Edit*>("edSwap");
+      auto* e = new Edit(f);
+      e->setObjectName("edSwap");
+      e->setText("new");
+      f->findChild<Edit*>("edRenamed")->setObjectName("edOther");
+    });
+
     auto* pnHidden = new QWidget(f);
     pnHidden->hide();
     (new Edit(pnHidden))->setObjectName("edInner");
@@ -126,6 +142,14 @@ TEST_F(ScriptRunnerTest, PrintsGridRowsCellsAndDrawnColours) {
   EXPECT_EQ(std8(out), std8({"sgTest[0]: h0|h1|h2", "sgTest[1]: ||", "sgTest[2]: |AB|",
                              "sgTest: AB", "sgTest.color: clBtnFace", "sgTest.color: clRed",
                              "sgTest.color: clWindow"}));
+}
+
+// Controls are looked up once per name; one that went away or got another
+// name between lines must not be used.
+TEST_F(ScriptRunnerTest, AControlReplacedOrRenamedBetweenLinesIsLookedUpAgain) {
+  EXPECT_EQ(run("print edSwap\nprint edRenamed\nclick btSwap\nprint edSwap\nprint edRenamed\n"), 2);
+  EXPECT_EQ(std8(out), std8({"edSwap: old", "edRenamed: ", "edSwap: new"}));
+  EXPECT_TRUE(err.join('\n').endsWith(":5: unknown control edRenamed")) << err.join('\n').toStdString();
 }
 
 TEST_F(ScriptRunnerTest, PrintsMemoLinesAndVisibilityWithinTheForm) {

@@ -56,7 +56,11 @@ class FormFixture : public ::testing::Test {
   }
   QLineEdit* edit(const char* name) { return ctl<QLineEdit>(name); }
   void click(const char* name) { ctl<QAbstractButton>(name)->click(); }
-  QString status() { return edit("edTextRs")->text(); }
+  // As the engineer sees it: the edit takes the status at the next event-loop pass.
+  QString status() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    return edit("edTextRs")->text();
+  }
   // Opens the TCP link to the simulator.
   void connectTcp() {
     click("sbOnOfRs");

@@ -1,5 +1,6 @@
 // Opening and closing the link, the defaults that go with each kind of link.
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <fcntl.h>
@@ -161,6 +162,20 @@ TEST_F(LinkPollStop, ClosingTcpStopsThePollAndClearsItsIntervalColour) {
   ctl<QComboBox>("cbNcomm")->setEditText("2");
   EXPECT_FALSE(poll->isActive());
   EXPECT_EQ(colorName(colorOf(edTopr)), "clWindow");
+}
+
+// A serial exchange says "O.Key" and its handler clears it at once: the edit
+// must not change (and repaint) for that, and must show the last text of all.
+TEST_F(LinkControlTest, StatusEditShowsOnlyTheLastTextOfAHandler) {
+  QSignalSpy changes(edit("edTextRs"), &QLineEdit::textChanged);
+  form->link().setStatus("O.Key");
+  form->link().setStatus("");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changes.count(), 0);
+  form->link().setStatus(ResultCode::NoReply);
+  form->link().setStatus(ResultCode::BadChecksum);
+  EXPECT_EQ(status(), QString::fromUtf8("Ошибка KS"));
+  EXPECT_EQ(changes.count(), 1);
 }
 
 TEST_F(LinkControlTest, TcpWithoutAGatewayGivesNoConnection) {
