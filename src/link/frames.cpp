@@ -1,5 +1,8 @@
 #include "frames.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "catalogue.h"
 #include "hex.h"
 
@@ -118,6 +121,11 @@ bool replyPasses(ReplyShape shape, uint8_t checksum, const uint8_t* reply) {
 }
 
 void Undoubler::feed(const uint8_t* data, size_t size) {
+  // Most replies hold no 0xFF at all: then the bytes go over as they are.
+  if (!m_pair && std::memchr(data, kStuffByte, size) == nullptr) {
+    m_bytes.insert(m_bytes.end(), data, data + std::min(size, m_expected - m_bytes.size()));
+    return;
+  }
   for (size_t i = 0; i < size && m_bytes.size() < m_expected; ++i) {
     const uint8_t b = data[i];
     if (b != kStuffByte) {

@@ -20,9 +20,11 @@ int32_t readDigits(std::string_view t, int width) {
 
 }  // namespace
 
+// Upper-case digits only, as the console writes them.
 int hexDigitValue(char c) {
-  const auto pos = kHexDigits.find(c);
-  return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 std::string ByteToHex(uint8_t b) {

@@ -190,15 +190,14 @@ bool TcpClient::waitReadable(int timeoutMs) {
   return fill(std::max(timeoutMs, 0)) > 0;
 }
 
-std::vector<uint8_t> TcpClient::readSome(size_t max) {
-  std::vector<uint8_t> out;
-  if (!m_connected || max == 0) return out;
-  if (m_pendingBegin == m_pendingEnd && fill(0) <= 0) return out;
+size_t TcpClient::readSome(uint8_t* out, size_t max) {
+  if (!m_connected || max == 0) return 0;
+  if (m_pendingBegin == m_pendingEnd && fill(0) <= 0) return 0;
   const size_t n = std::min(max, m_pendingEnd - m_pendingBegin);
-  out.assign(m_pending + m_pendingBegin, m_pending + m_pendingBegin + n);
+  std::copy(m_pending + m_pendingBegin, m_pending + m_pendingBegin + n, out);
   m_pendingBegin += n;
   m_readThisExchange = true;
-  return out;
+  return n;
 }
 
 }  // namespace fc

@@ -28,8 +28,13 @@ class TcpClient {
   // True when data is waiting within timeoutMs; a closed peer makes the socket
   // inactive and returns false.
   bool waitReadable(int timeoutMs);
-  // Up to max bytes that are waiting now (may be empty).
-  std::vector<uint8_t> readSome(size_t max);
+  // Up to max bytes that are waiting now into out; the count (may be 0).
+  size_t readSome(uint8_t* out, size_t max);
+  std::vector<uint8_t> readSome(size_t max) {
+    std::vector<uint8_t> v(max);
+    v.resize(readSome(v.data(), max));
+    return v;
+  }
 
   const std::string& host() const { return m_host; }
   uint16_t port() const { return m_port; }

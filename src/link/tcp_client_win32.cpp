@@ -180,18 +180,12 @@ bool TcpClient::waitReadable(int timeoutMs) {
   }
 }
 
-std::vector<uint8_t> TcpClient::readSome(size_t max) {
-  std::vector<uint8_t> out;
-  if (!m_connected || max == 0) return out;
-  out.resize(max);
-  const int n = ::recv(sock(m_fd), reinterpret_cast<char*>(out.data()), static_cast<int>(max), 0);
-  if (n > 0) {
-    out.resize(static_cast<size_t>(n));
-    return out;
-  }
-  out.clear();
+size_t TcpClient::readSome(uint8_t* out, size_t max) {
+  if (!m_connected || max == 0) return 0;
+  const int n = ::recv(sock(m_fd), reinterpret_cast<char*>(out), static_cast<int>(max), 0);
+  if (n > 0) return static_cast<size_t>(n);
   if (n == 0 || !wouldBlock()) close();
-  return out;
+  return 0;
 }
 
 }  // namespace fc

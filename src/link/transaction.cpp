@@ -148,14 +148,16 @@ ResultCode Transaction::runTcp(ExchangeRecord& rec) {
   tcp->send(rec.sent);  // a failed send shows as the missing reply below
 
   Undoubler reply(expected);
+  rec.received.reserve(expected);
+  uint8_t chunk[kMaxExpected];
   while (!reply.complete()) {
     if (!tcp->waitReadable(kTcpWaitMs)) {
       if (!tcp->active()) tcp->reactivate(kReconnectMs);
       return ResultCode::NoReplyTcp;
     }
-    const auto chunk = tcp->readSome(expected);
-    rec.received.insert(rec.received.end(), chunk.begin(), chunk.end());
-    reply.feed(chunk);
+    const size_t n = tcp->readSome(chunk, expected);
+    rec.received.insert(rec.received.end(), chunk, chunk + n);
+    reply.feed(chunk, n);
   }
 
   auto& buf = m_state.replyBuffer;

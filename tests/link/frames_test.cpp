@@ -145,6 +145,22 @@ TEST(Frames, UndoublerAcrossReads) {
   EXPECT_EQ(u.bytes(), (Bytes{0x01, 0xFF, 0x02, 0xFF, 0x03}));
 }
 
+// A read without 0xFF is taken whole: it must still end a pending pair and
+// stop at the expected count.
+TEST(Frames, UndoublerReadsWithoutStuffBytes) {
+  Undoubler u(4);
+  u.feed(Bytes{0xFF});
+  u.feed(Bytes{0x02});
+  u.feed(Bytes{0xFF, 0x04});
+  EXPECT_EQ(u.bytes(), (Bytes{0xFF, 0x02, 0xFF, 0x04}));
+
+  Undoubler capped(3);
+  capped.feed(Bytes{0x01, 0x02, 0x03, 0x04, 0x05});
+  EXPECT_EQ(capped.bytes(), (Bytes{0x01, 0x02, 0x03}));
+  capped.feed(Bytes{0x06});
+  EXPECT_EQ(capped.bytes(), (Bytes{0x01, 0x02, 0x03}));
+}
+
 TEST(Frames, UndoublerRuns) {
   Undoubler three(10);
   for (uint8_t b : {0xFF, 0xFF, 0xFF}) three.feed(&b, 1);
