@@ -21,10 +21,18 @@ std::string normalisePayload(uint8_t code, std::string_view payload, bool tcp) {
   return out;
 }
 
+namespace {
+
+void appendPayloadBytes(std::string_view normalised, std::vector<uint8_t>& out) {
+  for (size_t i = 0; i + 1 < normalised.size(); i += 2) out.push_back(HexToByte(normalised.substr(i, 2)));
+}
+
+}  // namespace
+
 std::vector<uint8_t> payloadBytes(std::string_view normalised) {
   std::vector<uint8_t> out;
   out.reserve(normalised.size() / 2);
-  for (size_t i = 0; i + 1 < normalised.size(); i += 2) out.push_back(HexToByte(normalised.substr(i, 2)));
+  appendPayloadBytes(normalised, out);
   return out;
 }
 
@@ -36,14 +44,19 @@ uint8_t requestChecksum(uint8_t address, uint8_t length, uint8_t code, const std
   return x;
 }
 
-Frame buildFrame(uint8_t address, uint8_t code, std::string_view normalisedPayload) {
-  Frame r;
+void buildFrame(uint8_t address, uint8_t code, std::string_view normalisedPayload, Frame& r) {
   r.address = address;
   r.command = code;
-  r.payload = payloadBytes(normalisedPayload);
+  r.payload.clear();
+  appendPayloadBytes(normalisedPayload, r.payload);
   r.length = lengthByte(r.payload.size());
   r.checksum = requestChecksum(r.address, r.length, r.command, r.payload);
   r.countByte = HexToByte(normalisedPayload.substr(0, 2));
+}
+
+Frame buildFrame(uint8_t address, uint8_t code, std::string_view normalisedPayload) {
+  Frame r;
+  buildFrame(address, code, normalisedPayload, r);
   return r;
 }
 
@@ -59,9 +72,15 @@ std::vector<SerialByte> serialBytes(const Frame& r) {
 }
 
 std::vector<uint8_t> gatewayFrame(const Frame& r) {
+  std::vector<uint8_t> out;
+  gatewayFrame(r, out);
+  return out;
+}
+
+void gatewayFrame(const Frame& r, std::vector<uint8_t>& out) {
   static constexpr uint8_t kMark[] = {0xFF, 0x02, 'P', 'P', 'R', '3', 0x0D};
   static constexpr uint8_t kSpace[] = {0xFF, 0x02, 'P', 'P', 'R', '4', 0x0D};
-  std::vector<uint8_t> out;
+  out.clear();
   out.reserve(2 * r.payload.size() + 20);
   out.insert(out.end(), std::begin(kMark), std::end(kMark));
   out.push_back(r.address);
@@ -74,7 +93,6 @@ std::vector<uint8_t> gatewayFrame(const Frame& r) {
   };
   for (uint8_t b : r.payload) stuffed(b);
   stuffed(r.checksum);
-  return out;
 }
 
 namespace {

@@ -33,6 +33,8 @@ struct Frame {
   uint8_t countByte = 0;  // first payload byte as text: the count of a memory read
 };
 Frame buildFrame(uint8_t address, uint8_t code, std::string_view normalisedPayload);
+// The same into a frame that keeps its storage from one exchange to the next.
+void buildFrame(uint8_t address, uint8_t code, std::string_view normalisedPayload, Frame& out);
 
 struct SerialByte {
   uint8_t value;
@@ -45,6 +47,7 @@ std::vector<SerialByte> serialBytes(const Frame& r);
 // The gateway frame: parity escapes around the address, 0xFF doubled in the
 // payload and the checksum only.
 std::vector<uint8_t> gatewayFrame(const Frame& r);
+void gatewayFrame(const Frame& r, std::vector<uint8_t>& out);  // replaces out's contents
 
 // How the reply is checked. acknowledge: one byte equal to the request
 // checksum. Otherwise dataBytes data bytes and a checksum byte whose XOR with
@@ -67,7 +70,14 @@ bool replyPasses(ReplyShape shape, uint8_t requestChecksum, const uint8_t* reply
 // Folds the gateway's 0xFF doubling out of the received stream, read by read.
 class Undoubler {
  public:
-  explicit Undoubler(size_t expected) : m_expected(expected) { m_bytes.reserve(expected); }
+  explicit Undoubler(size_t expected = 0) { reset(expected); }
+  // Starts a new reply; the storage stays.
+  void reset(size_t expected) {
+    m_expected = expected;
+    m_pair = false;
+    m_bytes.clear();
+    m_bytes.reserve(expected);
+  }
   // Bytes beyond the expected count are ignored.
   void feed(const uint8_t* data, size_t size);
   void feed(const std::vector<uint8_t>& data) { feed(data.data(), data.size()); }
@@ -75,7 +85,7 @@ class Undoubler {
   const std::vector<uint8_t>& bytes() const { return m_bytes; }
 
  private:
-  size_t m_expected;
+  size_t m_expected = 0;
   bool m_pair = false;
   std::vector<uint8_t> m_bytes;
 };

@@ -30,9 +30,25 @@ bool parseSpeed(const std::string& text, int& speed) {
 }  // namespace
 
 Result Transaction::run() {
-  ExchangeRecord rec;
+  // The record keeps its storage from one exchange to the next, so that an
+  // exchange allocates nothing once the first has sized it. A run from inside
+  // a callback of this one gets a record of its own.
+  ExchangeRecord nested;
+  const bool outer = !m_running;
+  ExchangeRecord& rec = outer ? m_record : nested;
+  m_running = true;
+  struct Leave {
+    bool& running;
+    bool outer;
+    ~Leave() {
+      if (outer) running = false;
+    }
+  } leave{m_running, outer};
   rec.time = std::chrono::system_clock::now();
   rec.link = m_link.portChoice;
+  rec.sent.clear();
+  rec.received.clear();
+  rec.status.clear();
   const bool tcp = m_link.isTcp();
   rec.result = tcp ? runTcp(rec) : runSerial(rec);
   if (rec.result != ResultCode::Ok && !tcp && m_link.serial != nullptr && m_link.serial->lost()) {
@@ -137,17 +153,21 @@ ResultCode Transaction::runTcp(ExchangeRecord& rec) {
 
   const uint8_t code = m_state.currentCommand;
   m_state.payload = normalisePayload(code, m_state.payload, true);
-  const Frame req = buildFrame(HexToByte(m_link.addressText), code, m_state.payload);
+  // Nothing below calls out of the link layer, so the kept frame and reply
+  // buffers cannot be taken by another exchange meanwhile.
+  Frame& req = m_frame;
+  buildFrame(HexToByte(m_link.addressText), code, m_state.payload, req);
   const ReplyShape shape = tcpReplyShape(req);
   const size_t expected = expectedCount(req, shape);
   if (req.payload.size() > kMaxPayloadBytes || expected > kMaxExpected) {
     return ResultCode::BadLength;
   }
 
-  rec.sent = gatewayFrame(req);
+  gatewayFrame(req, rec.sent);
   tcp->send(rec.sent);  // a failed send shows as the missing reply below
 
-  Undoubler reply(expected);
+  Undoubler& reply = m_reply;
+  reply.reset(expected);
   rec.received.reserve(expected);
   uint8_t chunk[kMaxExpected];
   while (!reply.complete()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console_state.h"
+#include "frames.h"
 #include "link_state.h"
 #include "request.h"
 #include "result.h"
@@ -42,6 +43,11 @@ class Transaction {
   ConsoleState& m_state;
   LinkState& m_link;
   std::function<void(const ExchangeRecord&)> m_observer;
+  // Kept from one exchange to the next for their storage.
+  ExchangeRecord m_record;
+  Frame m_frame;
+  Undoubler m_reply;
+  bool m_running = false;
 };
 
 }  // namespace fc
