@@ -74,6 +74,36 @@ TEST_F(TcpTransaction, FlashReadSkipsPrefixAndMovesData) {
   EXPECT_EQ(records[0].received.size(), 32u);
 }
 
+// The transaction reuses its record's storage: a short exchange after a long
+// one must not keep bytes of it, and an exchange run from the observer must
+// not overwrite the record the observer is still reading.
+TEST_F(TcpTransaction, EachRecordHoldsOnlyItsOwnExchange) {
+  script = [](const Bytes&, const Bytes& r) {
+    Bytes data(16, 0x11);
+    return GatewayAnswer{gatewayStream(r, withXor(data))};
+  };
+  ASSERT_TRUE(send(6, "10 00 10 00"));
+  script = nullptr;
+  ASSERT_TRUE(send(5, "0001"));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].sent, gateway.frames().at(1));
+  // address, L, code, 00 01, checksum; then the acknowledge
+  EXPECT_EQ(records[1].received, gatewayStream({0x03, 0x04, 0x05, 0x00, 0x01, 0x03}, {0x03}));
+
+  Bytes outerAfterNested;
+  bool nestedOk = false;
+  tx.setObserver([&](const ExchangeRecord& r) {
+    if (r.sent != gateway.frames().back() || !outerAfterNested.empty()) return;
+    if (r.sent == gatewayFrame(buildFrame(0x03, 5, "0002"))) {
+      nestedOk = send(5, "0003");
+      outerAfterNested = r.sent;
+    }
+  });
+  ASSERT_TRUE(send(5, "0002"));
+  EXPECT_TRUE(nestedOk);
+  EXPECT_EQ(outerAfterNested, gatewayFrame(buildFrame(0x03, 5, "0002")));
+}
+
 TEST_F(TcpTransaction, StuffedRequestAndAcknowledge) {
   // Payload FF 00 01 FF from address FF: checksum 0xFF, doubled in the frame.
   link.addressText = "FF";
