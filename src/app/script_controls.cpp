@@ -101,10 +101,18 @@ QObject* findOnForm(QWidget& form, const QString& name) {
 }  // namespace
 
 QObject* ControlCache::find(QWidget& form, const QString& name) {
+  auto alive = [&name](const QPointer<QObject>& p) { return p && p->objectName() == name; };
+  if (name == m_lastName && alive(m_last)) return m_last;
+  QObject* obj = nullptr;
   auto it = m_found.constFind(name);
-  if (it != m_found.constEnd() && *it && (*it)->objectName() == name) return *it;
-  QObject* obj = findOnForm(form, name);
-  if (obj) m_found.insert(name, obj);
+  if (it != m_found.constEnd() && alive(*it)) {
+    obj = *it;
+  } else {
+    obj = findOnForm(form, name);
+    if (obj) m_found.insert(name, obj);
+  }
+  m_lastName = name;
+  m_last = obj;
   return obj;
 }
 

@@ -30,6 +30,9 @@ class ControlCache {
 
  private:
   QHash<QString, QPointer<QObject>> m_found;
+  // The name of the line before: scripts often name one control many times over.
+  QString m_lastName;
+  QPointer<QObject> m_last;
 };
 
 // Looks the name up on the form (through the cache, when given). Without

@@ -92,7 +92,7 @@ QString StringGrid::cell(int col, int row) const {
 }
 
 void StringGrid::setCell(int col, int row, const QString& text) {
-  if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount()) return;
+  // No item outside the grid; an unchanged text repaints nothing.
   if (QTableWidgetItem* it = item(row, col)) it->setText(text);
 }
 

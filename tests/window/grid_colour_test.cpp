@@ -74,6 +74,23 @@ TEST(GridDrawing, CellsArePaintedInTheirStateColourWithBlackText) {
   EXPECT_TRUE(dark);
 }
 
+// Decoders hand over what the controller says: a place outside the grid is
+// dropped, and a text set again unchanged tells the view nothing.
+TEST(GridCells, OutsideTheGridIsDroppedAndAnUnchangedTextIsQuiet) {
+  StringGrid g(3, 2, 1);
+  for (auto [c, r] : {std::pair{-1, 0}, {3, 0}, {0, 2}, {0, -1}, {99, 99}}) g.setCell(c, r, "x");
+  EXPECT_EQ(g.rowTexts(0), QStringList({"", "", ""}));
+  EXPECT_EQ(g.rowTexts(1), QStringList({"", "", ""}));
+  g.setCell(1, 1, "AB");
+  int changes = 0;
+  QObject::connect(g.model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+  g.setCell(1, 1, "AB");
+  EXPECT_EQ(changes, 0);
+  g.setCell(1, 1, "CD");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(g.cell(1, 1), "CD");
+}
+
 TEST(GridTyping, KeyFilterAppliesPerCell) {
   StringGrid g(4, 1, 0);
   g.setEditable(true);
