@@ -3,10 +3,15 @@
 // console window driven by a script offscreen), paired rounds, medians.
 // Then the window over a pty to fire-sim's serial face.
 //   bench_tcp_compare [COUNT] [ROUNDS] [SERIAL_COUNT]
+// The simulator runs on one CPU and every client on another (FC_BENCH_CPUS=SIM,CLIENT
+// chooses them; the default is the last two this process may use): where the
+// scheduler puts two processes that wake each other moves the figures by half,
+// more than any difference between the clients.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/resource.h>
@@ -49,13 +54,40 @@ double median(std::vector<double> v) {
   return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+int g_simCpu = -1;
+int g_clientCpu = -1;
+
+void pinTo(int cpu) {
+  if (cpu < 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  (void)::sched_setaffinity(0, sizeof set, &set);
+}
+
+void chooseCpus() {
+  if (const char* e = std::getenv("FC_BENCH_CPUS")) {
+    if (std::sscanf(e, "%d,%d", &g_simCpu, &g_clientCpu) == 2) return;
+    g_simCpu = g_clientCpu = -1;
+  }
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return;
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &set)) cpus.push_back(c);
+  if (cpus.size() < 2) return;
+  g_simCpu = cpus[cpus.size() - 2];
+  g_clientCpu = cpus.back();
+}
+
 // A child with its standard output on a pipe.
 struct Child {
   pid_t pid = -1;
   FILE* out = nullptr;
 };
 
-Child spawn(const std::vector<std::string>& args, const char* qpa = nullptr) {
+Child spawn(const std::vector<std::string>& args, const char* qpa = nullptr, int cpu = -1) {
   int p[2];
   if (::pipe(p) != 0) return {};
   const pid_t pid = ::fork();
@@ -64,6 +96,7 @@ Child spawn(const std::vector<std::string>& args, const char* qpa = nullptr) {
     ::close(p[0]);
     ::close(p[1]);
     if (qpa) ::setenv("QT_QPA_PLATFORM", qpa, 1);
+    pinTo(cpu);
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -77,7 +110,7 @@ Child spawn(const std::vector<std::string>& args, const char* qpa = nullptr) {
 // Runs to the end; wall time and CPU time (user + system) of the whole child.
 bool runChild(const std::vector<std::string>& args, Figure& total, std::string& output, const char* qpa = nullptr) {
   const auto t0 = Clock::now();
-  Child c = spawn(args, qpa);
+  Child c = spawn(args, qpa, g_clientCpu);
   if (c.pid < 0) return false;
   char line[512];
   output.clear();
@@ -95,7 +128,7 @@ struct Sim {
   Child child;
   std::string firstLine;
   bool start(const std::vector<std::string>& args) {
-    child = spawn(args);
+    child = spawn(args, nullptr, g_simCpu);
     char line[256];
     if (child.pid < 0 || !std::fgets(line, sizeof line, child.out)) return false;
     firstLine = line;
@@ -129,6 +162,9 @@ bool linkLayer(uint16_t port, int count, Figure& f) {
   link.tcp = &client;
   fc::Transaction tx(state, link);
   int ok = 0;
+  cpu_set_t before;
+  const bool restore = ::sched_getaffinity(0, sizeof before, &before) == 0;
+  pinTo(g_clientCpu);
   const auto t0 = Clock::now();
   const double c0 = cpuNowUs();
   for (int i = 0; i < count; ++i) {
@@ -138,6 +174,7 @@ bool linkLayer(uint16_t port, int count, Figure& f) {
   }
   f.cpuUs = (cpuNowUs() - c0) / count;
   f.wallUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / count;
+  if (restore) (void)::sched_setaffinity(0, sizeof before, &before);
   return ok == count;
 }
 
@@ -242,6 +279,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   const int serialCount = argc > 3 ? std::max(0, std::atoi(argv[3])) : 100;
 
+  chooseCpus();
   Sim sim;
   unsigned port = 0;
   if (!sim.start({FC_SIM_BIN, "--tcp", "0"}) ||
@@ -253,6 +291,7 @@ int main(int argc, char** argv) {
   Files files;
   const std::string openTcp = "set meAdrK 03\nset edPort " + std::to_string(port) + "\nclick sbOnOfRs\nexpect edColorRS.color clLime\n";
   std::printf("%d exchanges per client and round (16-byte EEPROM reads), %d paired rounds, medians\n", count, rounds);
+  if (g_simCpu >= 0) std::printf("fire-sim on CPU %d, every client on CPU %d\n", g_simCpu, g_clientCpu);
   std::vector<double> cw, cc, lw, lc, ww, wc, lwr, lcr, wwr, wcr;
   for (int r = 0; r < rounds; ++r) {
     Figure c, l, w;
