@@ -101,10 +101,15 @@ ResultCode Transaction::runSerial(ExchangeRecord& rec) {
   // The address byte must be on the wire before the ninth bit drops to SPACE.
   line->drain();
   line->setParity(Parity::Space);
-  for (size_t i = 1; i < bytes.size(); ++i) {
-    if (!write(bytes[i])) {
-      return ResultCode::NoReply;
-    }
+  // The rest in one go: one system call instead of one per byte. The record
+  // keeps what it always showed: the bytes up to the one that failed.
+  std::vector<uint8_t> rest;
+  rest.reserve(bytes.size() - 1);
+  for (size_t i = 1; i < bytes.size(); ++i) rest.push_back(bytes[i].value);
+  const size_t written = line->writeBytes(rest.data(), rest.size());
+  rec.sent.insert(rec.sent.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(std::min(written + 1, rest.size())));
+  if (written < rest.size()) {
+    return ResultCode::NoReply;
   }
   if (echo) {
     for (int i = 0; i <= req.length; ++i) (void)read(byteMs);  // our own bytes; a gap is no error

@@ -89,6 +89,61 @@ TEST_F(Pty, ParitySettingsApplied) {
   EXPECT_EQ(cfgetospeed(&tio), B115200);
 }
 
+// A pty keeps CMSPAR and PARODD but never PARENB, so asking again for the
+// parity it already shows changes nothing it keeps; that must still succeed.
+TEST_F(Pty, SettingsAlreadyThereAreNoFailure) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  EXPECT_TRUE(line.configure(9600, Parity::Mark));
+  EXPECT_TRUE(line.setParity(Parity::Mark));
+  ASSERT_TRUE(line.setParity(Parity::Space));
+  EXPECT_TRUE(line.setParity(Parity::Space));
+  EXPECT_TRUE(line.configure(9600, Parity::Space));
+  ASSERT_TRUE(line.configure(19200, Parity::Mark));
+  // A line opened afresh on a pty left in the wanted state.
+  line.close();
+  ASSERT_TRUE(line.open(slavePath));
+  EXPECT_TRUE(line.configure(19200, Parity::Mark));
+  termios tio{};
+  ASSERT_EQ(::tcgetattr(line.fd(), &tio), 0);
+  EXPECT_NE(tio.c_cflag & PARODD, 0u);
+  EXPECT_EQ(cfgetospeed(&tio), B19200);
+  // A real change after the skipped ones still gets through.
+  ASSERT_TRUE(line.setParity(Parity::Space));
+  ASSERT_EQ(::tcgetattr(line.fd(), &tio), 0);
+  EXPECT_EQ(tio.c_cflag & PARODD, 0u);
+}
+
+// An exchange that stopped before the switch to SPACE leaves the line in
+// MARK; the next one must not report a bad speed.
+TEST_F(Pty, ExchangeAfterOneLeftInMarkPasses) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(19200, Parity::Mark));
+  std::thread far([this] {
+    std::vector<uint8_t> req;
+    while (req.size() < 5) {
+      const auto b = masterRead(5000);
+      if (!b) return;
+      req.push_back(*b);
+    }
+    const uint8_t reply[] = {0x42, 0x42};
+    (void)!::write(master, reply, 2);
+  });
+  ConsoleState state;
+  LinkState link;
+  link.portChoice = "1";
+  link.open = true;
+  link.addressText = "10";
+  link.speedText = "19200";
+  link.serial = &line;
+  Transaction tx(state, link);
+  state.currentCommand = 33;
+  state.payload = "05";
+  EXPECT_TRUE(tx.run());
+  EXPECT_EQ(link.status, "O.Key");
+  far.join();
+}
+
 TEST_F(Pty, QueuedBytesSurviveParityChange) {
   ASSERT_TRUE(line.open(slavePath));
   ASSERT_TRUE(line.configure(9600, Parity::Mark));
