@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <functional>
-
 #include <thread>
+#include <vector>
 
 #include "link/serial_line.h"
 #include "link/transaction.h"
@@ -42,6 +43,13 @@ class Pty : public ::testing::Test {
     uint8_t b = 0;
     if (::read(master, &b, 1) != 1) return std::nullopt;
     return b;
+  }
+
+  // Bytes the master wrote reach the slave a moment later; wait until they all have.
+  void waitUntilAllArrived() {
+    pollfd p{line.fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 1000), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 
   static double threadCpuMs() {
@@ -217,9 +225,73 @@ TEST_F(Pty, PurgeDropsWaitingInput) {
   ASSERT_TRUE(line.configure(9600, Parity::Mark));
   const uint8_t junk[] = {1, 2, 3};
   ASSERT_EQ(::write(master, junk, 3), 3);
-  ASSERT_EQ(line.readByte(1000), 1);  // input has surely arrived
+  waitUntilAllArrived();
+  ASSERT_EQ(line.readByte(1000), 1);  // 2 and 3 came with it and wait in the line
   line.purge();
   EXPECT_EQ(line.readByte(20), std::nullopt);
+  // Only what comes after the purge.
+  const uint8_t next = 4;
+  ASSERT_EQ(::write(master, &next, 1), 1);
+  EXPECT_EQ(line.readByte(1000), 4);
+}
+
+TEST_F(Pty, BytesThatCameTogetherAreHandedOutOneByOne) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  const uint8_t reply[] = {7, 8, 9};
+  ASSERT_EQ(::write(master, reply, 3), 3);
+  waitUntilAllArrived();
+  EXPECT_EQ(line.readByte(1000), 7);
+  EXPECT_EQ(line.readByte(0), 8);  // already there: no wait needed
+  EXPECT_EQ(line.readByte(0), 9);
+  EXPECT_EQ(line.readByte(20), std::nullopt);  // the next byte is missing, not a repeat
+  const uint8_t late = 10;
+  ASSERT_EQ(::write(master, &late, 1), 1);
+  EXPECT_EQ(line.readByte(1000), 10);
+}
+
+// More than the pty takes at once: the first write is partial and the rest
+// follows as the far end reads.
+TEST_F(Pty, LongWriteContinuesAfterAPartialOne) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  std::vector<uint8_t> out(64 * 1024);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  std::vector<uint8_t> in;
+  std::thread far([&] {
+    uint8_t buf[4096];
+    while (in.size() < out.size()) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 5000) <= 0) return;
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) return;
+      in.insert(in.end(), buf, buf + n);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a slow reader
+    }
+  });
+  EXPECT_EQ(line.writeBytes(out.data(), out.size()), out.size());
+  far.join();
+  EXPECT_EQ(in, out);
+}
+
+TEST_F(Pty, StalledWriteStopsAndTellsHowFarItGot) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  std::vector<uint8_t> out(64 * 1024, 0x55);
+  const size_t written = line.writeBytes(out.data(), out.size());  // nobody reads
+  EXPECT_GT(written, 0u);
+  EXPECT_LT(written, out.size());
+  EXPECT_FALSE(line.lost());
+  size_t arrived = 0;
+  uint8_t buf[4096];
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) break;
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    arrived += static_cast<size_t>(n);
+  }
+  EXPECT_EQ(arrived, written);
 }
 
 TEST_F(Pty, FarEndClosedReadsAsNoByteWithoutSpinning) {
