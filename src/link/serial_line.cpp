@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,9 +16,9 @@
 
 namespace fc {
 
-namespace {
-
 using Clock = std::chrono::steady_clock;
+
+namespace {
 
 constexpr int kWriteTimeoutMs = 200;  // per byte
 
@@ -104,6 +105,7 @@ bool PosixSerialLine::open(const std::string& path) {
   }
   tryLowLatency(fd);
   m_fd = fd;
+  m_timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);  // -1: poll's timeout alone
   m_lost = false;
   return true;
 }
@@ -113,6 +115,8 @@ void PosixSerialLine::close() {
   (void)::ioctl(m_fd, TIOCNXCL);
   ::close(m_fd);
   m_fd = -1;
+  if (m_timer >= 0) ::close(m_timer);
+  m_timer = -1;
   m_lost = false;
   m_noParityBit = false;
   m_noModemLines = false;
@@ -252,11 +256,22 @@ size_t PosixSerialLine::writeBytes(const uint8_t* data, size_t count) {
   return done;
 }
 
+bool PosixSerialLine::armTimer(Clock::time_point deadline) {
+  if (m_timer < 0) return false;
+  // steady_clock is CLOCK_MONOTONIC, the timer's clock.
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
+  itimerspec at{};
+  at.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+  at.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+  return ::timerfd_settime(m_timer, TFD_TIMER_ABSTIME, &at, nullptr) == 0;
+}
+
 std::optional<uint8_t> PosixSerialLine::readByte(int timeoutMs) {
   if (m_fd < 0) return std::nullopt;
   if (m_inPos < m_inEnd) return m_in[m_inPos++];  // arrived with an earlier byte
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   bool hungUp = false;
+  bool timerArmed = false;
   int emptyWakeups = 0;
   for (;;) {
     // Whatever is there in one call; the rest is handed out from m_in.
@@ -277,13 +292,17 @@ std::optional<uint8_t> PosixSerialLine::readByte(int timeoutMs) {
     if (hungUp || emptyWakeups > 8) return std::nullopt;
     const int left = remainingMs(deadline);
     if (left == 0) return std::nullopt;
-    pollfd p{m_fd, POLLIN, 0};
-    const int r = ::poll(&p, 1, left);
+    // poll() may end its wait up to the thread's timer slack late; the timer
+    // fires at the deadline itself. poll's own timeout stays as the backstop.
+    if (!timerArmed) timerArmed = armTimer(deadline);
+    pollfd p[2] = {{m_fd, POLLIN, 0}, {m_timer, POLLIN, 0}};
+    const int r = ::poll(p, timerArmed ? 2 : 1, left);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return std::nullopt;
-    noteEvents(p.revents);
-    if ((p.revents & POLLIN) == 0) return std::nullopt;  // hang-up or error without data
-    hungUp = (p.revents & kHangUpEvents) != 0;
+    if (p[0].revents == 0) return std::nullopt;  // only the timer: the deadline has passed
+    noteEvents(p[0].revents);
+    if ((p[0].revents & POLLIN) == 0) return std::nullopt;  // hang-up or error without data
+    hungUp = (p[0].revents & kHangUpEvents) != 0;
     ++emptyWakeups;
   }
 }

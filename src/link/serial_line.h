@@ -1,6 +1,7 @@
 #pragma once
 // One serial line as the transaction needs it: bytes with the parity switched
 // between them, per-byte read timeouts.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -105,11 +106,14 @@ class PosixSerialLine : public SerialLine {
   // Sets wanted unless current already is what it would give.
   bool applySettings(const ::termios& current, const ::termios& wanted);
   bool setModemLines();
+  // Arms m_timer to fire at deadline; false when the line has no timer.
+  bool armTimer(std::chrono::steady_clock::time_point deadline);
   // Records a hang-up when errno or poll's revents say the device is gone.
   void noteErrno();
   void noteEvents(short revents);
 
   int m_fd = -1;
+  int m_timer = -1;  // timerfd that ends read waits on time
   bool m_lost = false;
   bool m_noParityBit = false;   // the driver drops PARENB (a pty)
   bool m_noModemLines = false;  // the driver has no DTR/RTS (a pty)

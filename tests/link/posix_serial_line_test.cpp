@@ -176,6 +176,30 @@ TEST_F(Pty, ReadTimesOutWithoutByte) {
   EXPECT_EQ(line.readByte(0), std::nullopt);
 }
 
+// A missing byte is missing only once its whole timeout has passed, also
+// after earlier waits that ran out or were cut short by a byte.
+TEST_F(Pty, ReadNeverGivesUpBeforeItsTimeout) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  auto waited = [this](int timeoutMs) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto b = line.readByte(timeoutMs);
+    EXPECT_EQ(b, std::nullopt);
+    return std::chrono::steady_clock::now() - t0;
+  };
+  using std::chrono::milliseconds;
+  EXPECT_GE(waited(20), milliseconds(20));
+  EXPECT_GE(waited(40), milliseconds(40)) << "after a wait that ran out";
+  std::thread far([this] {
+    std::this_thread::sleep_for(milliseconds(10));
+    const uint8_t b = 1;
+    (void)!::write(master, &b, 1);
+  });
+  EXPECT_EQ(line.readByte(1000), 1);
+  far.join();
+  EXPECT_GE(waited(40), milliseconds(40)) << "after a wait that a byte ended";
+}
+
 TEST_F(Pty, ReadWaitsForALateByte) {
   ASSERT_TRUE(line.open(slavePath));
   ASSERT_TRUE(line.configure(9600, Parity::Mark));
