@@ -103,12 +103,12 @@ ResultCode Transaction::runSerial(ExchangeRecord& rec) {
   line->setParity(Parity::Space);
   // The rest in one go: one system call instead of one per byte. The record
   // keeps what it always showed: the bytes up to the one that failed.
-  std::vector<uint8_t> rest;
-  rest.reserve(bytes.size() - 1);
-  for (size_t i = 1; i < bytes.size(); ++i) rest.push_back(bytes[i].value);
-  const size_t written = line->writeBytes(rest.data(), rest.size());
-  rec.sent.insert(rec.sent.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(std::min(written + 1, rest.size())));
-  if (written < rest.size()) {
+  uint8_t rest[kMaxPayloadBytes + 3];  // length, command, payload, checksum
+  const size_t restCount = bytes.size() - 1;
+  for (size_t i = 0; i < restCount; ++i) rest[i] = bytes[i + 1].value;
+  const size_t written = line->writeBytes(rest, restCount);
+  rec.sent.insert(rec.sent.end(), rest, rest + std::min(written + 1, restCount));
+  if (written < restCount) {
     return ResultCode::NoReply;
   }
   if (echo) {
