@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <chrono>
+#include <iterator>
 
 namespace fc {
 
@@ -135,9 +135,9 @@ bool PosixSerialLine::applySettings(const termios& current, const termios& wante
   if (sameSettings(current, wanted, m_noParityBit)) return true;  // nothing to change
   if (::tcsetattr(m_fd, TCSANOW, &wanted) == 0) return true;
   const int err = errno;
-  // The C library reads the settings back and reports EINVAL when nothing it
-  // asked for took. A driver without a parity bit (a pty) drops PARENB, so a
-  // request for what it already holds fails that way; it holds all it can.
+  // The C library reads the settings back and reports EINVAL when none of the
+  // changes took. A driver without a parity bit (a pty) drops PARENB, so a
+  // request for what it already holds fails that way: it holds all it can.
   termios now{};
   if (err == EINVAL && ::tcgetattr(m_fd, &now) == 0 && (now.c_cflag & PARENB) == 0 &&
       sameSettings(now, wanted, true)) {
