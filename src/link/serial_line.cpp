@@ -5,17 +5,20 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <iterator>
 
 namespace fc {
 
-namespace {
-
 using Clock = std::chrono::steady_clock;
+
+namespace {
 
 constexpr int kWriteTimeoutMs = 200;  // per byte
 
@@ -66,14 +69,17 @@ int remainingMs(Clock::time_point deadline) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// Modem lines where the driver has them; a pty has none.
-bool setModemLines(int fd) {
-  int dtr = TIOCM_DTR;
-  int rts = TIOCM_RTS;
-  if (::ioctl(fd, TIOCMBIS, &dtr) != 0 && errno != ENOTTY && errno != EINVAL) return false;
-  if (::ioctl(fd, TIOCMBIC, &rts) != 0 && errno != ENOTTY && errno != EINVAL) return false;
-  return true;
+// Everything configure and setParity touch. With ignoreParityBit, PARENB is
+// left out: a pty keeps the parity kind but never the bit itself.
+bool sameSettings(const termios& a, const termios& b, bool ignoreParityBit) {
+  const tcflag_t cflagMask = ignoreParityBit ? ~static_cast<tcflag_t>(PARENB) : ~tcflag_t{0};
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         (a.c_cflag & cflagMask) == (b.c_cflag & cflagMask) && a.c_line == b.c_line &&
+         std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc)) &&
+         ::cfgetispeed(&a) == ::cfgetispeed(&b) && ::cfgetospeed(&a) == ::cfgetospeed(&b);
 }
+
+bool noModemLine(int err) { return err == ENOTTY || err == EINVAL; }
 
 void tryLowLatency(int fd) {
   serial_struct ss{};
@@ -99,6 +105,7 @@ bool PosixSerialLine::open(const std::string& path) {
   }
   tryLowLatency(fd);
   m_fd = fd;
+  m_timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);  // -1: poll's timeout alone
   m_lost = false;
   return true;
 }
@@ -108,7 +115,12 @@ void PosixSerialLine::close() {
   (void)::ioctl(m_fd, TIOCNXCL);
   ::close(m_fd);
   m_fd = -1;
+  if (m_timer >= 0) ::close(m_timer);
+  m_timer = -1;
   m_lost = false;
+  m_noParityBit = false;
+  m_noModemLines = false;
+  m_inPos = m_inEnd = 0;
 }
 
 void PosixSerialLine::noteErrno() {
@@ -119,14 +131,54 @@ void PosixSerialLine::noteEvents(short revents) {
   if (revents & kHangUpEvents) m_lost = true;
 }
 
+bool PosixSerialLine::applySettings(const termios& current, const termios& wanted) {
+  if (sameSettings(current, wanted, m_noParityBit)) return true;  // nothing to change
+  if (::tcsetattr(m_fd, TCSANOW, &wanted) == 0) return true;
+  const int err = errno;
+  // The C library reads the settings back and reports EINVAL when none of the
+  // changes took. A driver without a parity bit (a pty) drops PARENB, so a
+  // request for what it already holds fails that way: it holds all it can.
+  termios now{};
+  if (err == EINVAL && ::tcgetattr(m_fd, &now) == 0 && (now.c_cflag & PARENB) == 0 &&
+      sameSettings(now, wanted, true)) {
+    m_noParityBit = true;
+    return true;
+  }
+  errno = err;
+  noteErrno();
+  return false;
+}
+
+// DTR on, RTS off where the driver has modem lines; a pty has none, and once
+// it said so the two calls are not made again on this line.
+bool PosixSerialLine::setModemLines() {
+  if (m_noModemLines) return true;
+  int dtr = TIOCM_DTR;
+  int rts = TIOCM_RTS;
+  bool missing = true;
+  if (::ioctl(m_fd, TIOCMBIS, &dtr) != 0) {
+    if (!noModemLine(errno)) return false;
+  } else {
+    missing = false;
+  }
+  if (::ioctl(m_fd, TIOCMBIC, &rts) != 0) {
+    if (!noModemLine(errno)) return false;
+  } else {
+    missing = false;
+  }
+  m_noModemLines = missing;
+  return true;
+}
+
 bool PosixSerialLine::configure(int speed, Parity parity) {
   speed_t constant{};
   if (m_fd < 0 || !speedConstant(speed, constant)) return false;
-  termios tio{};
-  if (::tcgetattr(m_fd, &tio) != 0) {
+  termios current{};
+  if (::tcgetattr(m_fd, &current) != 0) {
     noteErrno();
     return false;
   }
+  termios tio = current;
   ::cfmakeraw(&tio);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | CRTSCTS);
   tio.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -136,7 +188,8 @@ bool PosixSerialLine::configure(int speed, Parity parity) {
   if (::cfsetispeed(&tio, constant) != 0 || ::cfsetospeed(&tio, constant) != 0) return false;
   // The caller purges right after, so bytes still queued are dropped anyway.
   // A device that is gone fails here too; that must not read as a bad speed.
-  if (::tcsetattr(m_fd, TCSANOW, &tio) != 0 || !setModemLines(m_fd)) {
+  if (!applySettings(current, tio)) return false;
+  if (!setModemLines()) {
     noteErrno();
     return false;
   }
@@ -145,16 +198,15 @@ bool PosixSerialLine::configure(int speed, Parity parity) {
 
 bool PosixSerialLine::setParity(Parity parity) {
   if (m_fd < 0) return false;
-  termios tio{};
-  if (::tcgetattr(m_fd, &tio) != 0) {
+  termios current{};
+  if (::tcgetattr(m_fd, &current) != 0) {
     noteErrno();
     return false;
   }
+  termios tio = current;
   applyParity(tio, parity);
   // The caller drained first; TCSANOW neither waits again nor drops queued bytes.
-  if (::tcsetattr(m_fd, TCSANOW, &tio) == 0) return true;
-  noteErrno();
-  return false;
+  return applySettings(current, tio);
 }
 
 bool PosixSerialLine::drain() {
@@ -169,40 +221,66 @@ bool PosixSerialLine::drain() {
 }
 
 void PosixSerialLine::purge() {
+  m_inPos = m_inEnd = 0;
   if (m_fd >= 0) (void)::tcflush(m_fd, TCIOFLUSH);
 }
 
-bool PosixSerialLine::writeByte(uint8_t b) {
-  if (m_fd < 0) return false;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
-  for (;;) {
-    const ssize_t n = ::write(m_fd, &b, 1);
-    if (n == 1) return true;
+bool PosixSerialLine::writeByte(uint8_t b) { return writeBytes(&b, 1) == 1; }
+
+size_t PosixSerialLine::writeBytes(const uint8_t* data, size_t count) {
+  if (m_fd < 0) return 0;
+  size_t done = 0;
+  // A stall, not the whole write, is timed: each byte gets kWriteTimeoutMs to leave.
+  auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+  while (done < count) {
+    const ssize_t n = ::write(m_fd, data + done, count - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
       noteErrno();
-      return false;
+      return done;
     }
     pollfd p{m_fd, POLLOUT, 0};
     const int r = ::poll(&p, 1, remainingMs(deadline));
     if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
+    if (r <= 0) return done;
     if (p.revents & kHangUpEvents) {
       noteEvents(p.revents);
-      return false;
+      return done;
     }
   }
+  return done;
+}
+
+bool PosixSerialLine::armTimer(Clock::time_point deadline) {
+  if (m_timer < 0) return false;
+  // steady_clock is CLOCK_MONOTONIC, the timer's clock.
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
+  itimerspec at{};
+  at.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+  at.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+  return ::timerfd_settime(m_timer, TFD_TIMER_ABSTIME, &at, nullptr) == 0;
 }
 
 std::optional<uint8_t> PosixSerialLine::readByte(int timeoutMs) {
   if (m_fd < 0) return std::nullopt;
+  if (m_inPos < m_inEnd) return m_in[m_inPos++];  // arrived with an earlier byte
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   bool hungUp = false;
+  bool timerArmed = false;
   int emptyWakeups = 0;
   for (;;) {
-    uint8_t b = 0;
-    const ssize_t n = ::read(m_fd, &b, 1);
-    if (n == 1) return b;
+    // Whatever is there in one call; the rest is handed out from m_in.
+    const ssize_t n = ::read(m_fd, m_in, sizeof m_in);
+    if (n > 0) {
+      m_inPos = 1;
+      m_inEnd = static_cast<size_t>(n);
+      return m_in[0];
+    }
     if (n < 0 && errno == EINTR) continue;
     // EIO/ENXIO: device gone or the other side of a pty closed.
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
@@ -214,13 +292,17 @@ std::optional<uint8_t> PosixSerialLine::readByte(int timeoutMs) {
     if (hungUp || emptyWakeups > 8) return std::nullopt;
     const int left = remainingMs(deadline);
     if (left == 0) return std::nullopt;
-    pollfd p{m_fd, POLLIN, 0};
-    const int r = ::poll(&p, 1, left);
+    // poll() may end its wait up to the thread's timer slack late; the timer
+    // fires at the deadline itself. poll's own timeout stays as the backstop.
+    if (!timerArmed) timerArmed = armTimer(deadline);
+    pollfd p[2] = {{m_fd, POLLIN, 0}, {m_timer, POLLIN, 0}};
+    const int r = ::poll(p, timerArmed ? 2 : 1, left);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return std::nullopt;
-    noteEvents(p.revents);
-    if ((p.revents & POLLIN) == 0) return std::nullopt;  // hang-up or error without data
-    hungUp = (p.revents & kHangUpEvents) != 0;
+    if (p[0].revents == 0) return std::nullopt;  // only the timer: the deadline has passed
+    noteEvents(p[0].revents);
+    if ((p[0].revents & POLLIN) == 0) return std::nullopt;  // hang-up or error without data
+    hungUp = (p[0].revents & kHangUpEvents) != 0;
     ++emptyWakeups;
   }
 }

@@ -1,10 +1,16 @@
 #pragma once
-// One serial line as the transaction needs it: single bytes, parity switched
-// between bytes, per-byte read timeouts.
+// One serial line as the transaction needs it: bytes with the parity switched
+// between them, per-byte read timeouts.
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+#ifndef _WIN32
+struct termios;
+#endif
 
 namespace fc {
 
@@ -20,6 +26,14 @@ class SerialLine {
   virtual bool drain() = 0;   // wait until every written byte has left
   virtual void purge() = 0;   // drop both queues
   virtual bool writeByte(uint8_t b) = 0;
+  // The bytes in order, all with the parity now set; how many went out before
+  // a failure (count when all did). Lines that can hand the driver several
+  // bytes at once do so.
+  virtual size_t writeBytes(const uint8_t* data, size_t count) {
+    size_t done = 0;
+    while (done < count && writeByte(data[done])) ++done;
+    return done;
+  }
   // One byte, or nullopt when none came within timeoutMs (or the device is gone).
   virtual std::optional<uint8_t> readByte(int timeoutMs) = 0;
   // The device went away (hang-up, adapter pulled): nothing more will pass
@@ -82,16 +96,30 @@ class PosixSerialLine : public SerialLine {
   bool drain() override;
   void purge() override;
   bool writeByte(uint8_t b) override;
+  size_t writeBytes(const uint8_t* data, size_t count) override;
+  // Reads what has arrived in one call and hands it out byte by byte;
+  // purge() and close() drop what was not handed out yet.
   std::optional<uint8_t> readByte(int timeoutMs) override;
   bool lost() const override { return m_lost; }
 
  private:
+  // Sets wanted unless current already is what it would give.
+  bool applySettings(const ::termios& current, const ::termios& wanted);
+  bool setModemLines();
+  // Arms m_timer to fire at deadline; false when the line has no timer.
+  bool armTimer(std::chrono::steady_clock::time_point deadline);
   // Records a hang-up when errno or poll's revents say the device is gone.
   void noteErrno();
   void noteEvents(short revents);
 
   int m_fd = -1;
+  int m_timer = -1;  // timerfd that ends read waits on time
   bool m_lost = false;
+  bool m_noParityBit = false;   // the driver drops PARENB (a pty)
+  bool m_noModemLines = false;  // the driver has no DTR/RTS (a pty)
+  uint8_t m_in[256] = {};       // read ahead, not handed out yet: m_in[m_inPos, m_inEnd)
+  size_t m_inPos = 0;
+  size_t m_inEnd = 0;
 };
 
 using PlatformSerialLine = PosixSerialLine;

@@ -117,10 +117,15 @@ ResultCode Transaction::runSerial(ExchangeRecord& rec) {
   // The address byte must be on the wire before the ninth bit drops to SPACE.
   line->drain();
   line->setParity(Parity::Space);
-  for (size_t i = 1; i < bytes.size(); ++i) {
-    if (!write(bytes[i])) {
-      return ResultCode::NoReply;
-    }
+  // The rest in one go: one system call instead of one per byte. The record
+  // keeps what it always showed: the bytes up to the one that failed.
+  uint8_t rest[kMaxPayloadBytes + 3];  // length, command, payload, checksum
+  const size_t restCount = bytes.size() - 1;
+  for (size_t i = 0; i < restCount; ++i) rest[i] = bytes[i + 1].value;
+  const size_t written = line->writeBytes(rest, restCount);
+  rec.sent.insert(rec.sent.end(), rest, rest + std::min(written + 1, restCount));
+  if (written < restCount) {
+    return ResultCode::NoReply;
   }
   if (echo) {
     for (int i = 0; i <= req.length; ++i) (void)read(byteMs);  // our own bytes; a gap is no error

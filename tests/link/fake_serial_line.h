@@ -25,6 +25,7 @@ class FakeSerialLine : public SerialLine {
   std::vector<uint8_t> lateReply;  // queued at the start of read number lateReplyAtRead (from 1)
   size_t lateReplyAtRead = 0;
   std::vector<uint8_t> configureNoise;  // what the line receives while it is reconfigured
+  size_t failWriteAt = 0;          // the write (from 1) that fails, and every one after; 0: none
 
   // Record
   std::vector<Event> events;
@@ -54,6 +55,7 @@ class FakeSerialLine : public SerialLine {
   }
   bool writeByte(uint8_t b) override {
     events.push_back({Kind::Write, b});
+    if (failWriteAt != 0 && count(Kind::Write) >= failWriteAt) return false;
     wire.push_back({b, m_parity});
     ++m_queued;
     if (echo) m_input.push_back(b);

@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <functional>
-
 #include <thread>
+#include <vector>
 
 #include "link/serial_line.h"
 #include "link/transaction.h"
@@ -42,6 +43,13 @@ class Pty : public ::testing::Test {
     uint8_t b = 0;
     if (::read(master, &b, 1) != 1) return std::nullopt;
     return b;
+  }
+
+  // Bytes the master wrote reach the slave a moment later; wait until they all have.
+  void waitUntilAllArrived() {
+    pollfd p{line.fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 1000), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 
   static double threadCpuMs() {
@@ -89,6 +97,61 @@ TEST_F(Pty, ParitySettingsApplied) {
   EXPECT_EQ(cfgetospeed(&tio), B115200);
 }
 
+// A pty keeps CMSPAR and PARODD but never PARENB, so asking again for the
+// parity it already shows changes nothing it keeps; that must still succeed.
+TEST_F(Pty, SettingsAlreadyThereAreNoFailure) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  EXPECT_TRUE(line.configure(9600, Parity::Mark));
+  EXPECT_TRUE(line.setParity(Parity::Mark));
+  ASSERT_TRUE(line.setParity(Parity::Space));
+  EXPECT_TRUE(line.setParity(Parity::Space));
+  EXPECT_TRUE(line.configure(9600, Parity::Space));
+  ASSERT_TRUE(line.configure(19200, Parity::Mark));
+  // A line opened afresh on a pty left in the wanted state.
+  line.close();
+  ASSERT_TRUE(line.open(slavePath));
+  EXPECT_TRUE(line.configure(19200, Parity::Mark));
+  termios tio{};
+  ASSERT_EQ(::tcgetattr(line.fd(), &tio), 0);
+  EXPECT_NE(tio.c_cflag & PARODD, 0u);
+  EXPECT_EQ(cfgetospeed(&tio), B19200);
+  // A real change after the skipped ones still gets through.
+  ASSERT_TRUE(line.setParity(Parity::Space));
+  ASSERT_EQ(::tcgetattr(line.fd(), &tio), 0);
+  EXPECT_EQ(tio.c_cflag & PARODD, 0u);
+}
+
+// An exchange that stopped before the switch to SPACE leaves the line in
+// MARK; the next one must not report a bad speed.
+TEST_F(Pty, ExchangeAfterOneLeftInMarkPasses) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(19200, Parity::Mark));
+  std::thread far([this] {
+    std::vector<uint8_t> req;
+    while (req.size() < 5) {
+      const auto b = masterRead(5000);
+      if (!b) return;
+      req.push_back(*b);
+    }
+    const uint8_t reply[] = {0x42, 0x42};
+    (void)!::write(master, reply, 2);
+  });
+  ConsoleState state;
+  LinkState link;
+  link.portChoice = "1";
+  link.open = true;
+  link.addressText = "10";
+  link.speedText = "19200";
+  link.serial = &line;
+  Transaction tx(state, link);
+  state.currentCommand = 33;
+  state.payload = "05";
+  EXPECT_TRUE(tx.run());
+  EXPECT_EQ(link.status, "O.Key");
+  far.join();
+}
+
 TEST_F(Pty, QueuedBytesSurviveParityChange) {
   ASSERT_TRUE(line.open(slavePath));
   ASSERT_TRUE(line.configure(9600, Parity::Mark));
@@ -111,6 +174,30 @@ TEST_F(Pty, ReadTimesOutWithoutByte) {
   ASSERT_TRUE(line.configure(9600, Parity::Mark));
   EXPECT_EQ(line.readByte(30), std::nullopt);
   EXPECT_EQ(line.readByte(0), std::nullopt);
+}
+
+// A missing byte is missing only once its whole timeout has passed, also
+// after earlier waits that ran out or were cut short by a byte.
+TEST_F(Pty, ReadNeverGivesUpBeforeItsTimeout) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  auto waited = [this](int timeoutMs) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto b = line.readByte(timeoutMs);
+    EXPECT_EQ(b, std::nullopt);
+    return std::chrono::steady_clock::now() - t0;
+  };
+  using std::chrono::milliseconds;
+  EXPECT_GE(waited(20), milliseconds(20));
+  EXPECT_GE(waited(40), milliseconds(40)) << "after a wait that ran out";
+  std::thread far([this] {
+    std::this_thread::sleep_for(milliseconds(10));
+    const uint8_t b = 1;
+    (void)!::write(master, &b, 1);
+  });
+  EXPECT_EQ(line.readByte(1000), 1);
+  far.join();
+  EXPECT_GE(waited(40), milliseconds(40)) << "after a wait that a byte ended";
 }
 
 TEST_F(Pty, ReadWaitsForALateByte) {
@@ -162,9 +249,73 @@ TEST_F(Pty, PurgeDropsWaitingInput) {
   ASSERT_TRUE(line.configure(9600, Parity::Mark));
   const uint8_t junk[] = {1, 2, 3};
   ASSERT_EQ(::write(master, junk, 3), 3);
-  ASSERT_EQ(line.readByte(1000), 1);  // input has surely arrived
+  waitUntilAllArrived();
+  ASSERT_EQ(line.readByte(1000), 1);  // 2 and 3 came with it and wait in the line
   line.purge();
   EXPECT_EQ(line.readByte(20), std::nullopt);
+  // Only what comes after the purge.
+  const uint8_t next = 4;
+  ASSERT_EQ(::write(master, &next, 1), 1);
+  EXPECT_EQ(line.readByte(1000), 4);
+}
+
+TEST_F(Pty, BytesThatCameTogetherAreHandedOutOneByOne) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  const uint8_t reply[] = {7, 8, 9};
+  ASSERT_EQ(::write(master, reply, 3), 3);
+  waitUntilAllArrived();
+  EXPECT_EQ(line.readByte(1000), 7);
+  EXPECT_EQ(line.readByte(0), 8);  // already there: no wait needed
+  EXPECT_EQ(line.readByte(0), 9);
+  EXPECT_EQ(line.readByte(20), std::nullopt);  // the next byte is missing, not a repeat
+  const uint8_t late = 10;
+  ASSERT_EQ(::write(master, &late, 1), 1);
+  EXPECT_EQ(line.readByte(1000), 10);
+}
+
+// More than the pty takes at once: the first write is partial and the rest
+// follows as the far end reads.
+TEST_F(Pty, LongWriteContinuesAfterAPartialOne) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  std::vector<uint8_t> out(64 * 1024);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  std::vector<uint8_t> in;
+  std::thread far([&] {
+    uint8_t buf[4096];
+    while (in.size() < out.size()) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 5000) <= 0) return;
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) return;
+      in.insert(in.end(), buf, buf + n);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a slow reader
+    }
+  });
+  EXPECT_EQ(line.writeBytes(out.data(), out.size()), out.size());
+  far.join();
+  EXPECT_EQ(in, out);
+}
+
+TEST_F(Pty, StalledWriteStopsAndTellsHowFarItGot) {
+  ASSERT_TRUE(line.open(slavePath));
+  ASSERT_TRUE(line.configure(9600, Parity::Mark));
+  std::vector<uint8_t> out(64 * 1024, 0x55);
+  const size_t written = line.writeBytes(out.data(), out.size());  // nobody reads
+  EXPECT_GT(written, 0u);
+  EXPECT_LT(written, out.size());
+  EXPECT_FALSE(line.lost());
+  size_t arrived = 0;
+  uint8_t buf[4096];
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) break;
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    arrived += static_cast<size_t>(n);
+  }
+  EXPECT_EQ(arrived, written);
 }
 
 TEST_F(Pty, FarEndClosedReadsAsNoByteWithoutSpinning) {

@@ -206,6 +206,29 @@ TEST_F(SerialTransaction, MissingByteStopsAtOnce) {
   EXPECT_EQ(line.readTimeouts.size(), 1u + 4);  // probe, 3 bytes, the one that failed
 }
 
+TEST_F(SerialTransaction, FailedWriteStopsTheExchangeAndTheRecordShowsHowFarItGot) {
+  // Request 10 05 04 10 00 00 01; the write that fails is the last one in the record.
+  const Bytes request = {0x10, 0x05, 0x04, 0x10, 0x00, 0x00, 0x01};
+  for (size_t failAt : {size_t{1}, size_t{2}, size_t{4}, size_t{7}}) {
+    FakeSerialLine l;
+    l.failWriteAt = failAt;
+    l.reply = withXor(Bytes(16, 0x5A));
+    l.replyAfterWrites = 7;
+    link.serial = &l;
+    records.clear();
+    state.currentCommand = 4;
+    state.payload = "10 00 00";
+    EXPECT_FALSE(tx.run()) << failAt;
+    EXPECT_EQ(lastResult(), ResultCode::NoReply) << failAt;
+    EXPECT_EQ(l.wire.size(), failAt - 1) << failAt;
+    EXPECT_EQ(l.count(Kind::Write), failAt) << "nothing is tried after the failed byte";
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].sent, Bytes(request.begin(), request.begin() + static_cast<std::ptrdiff_t>(failAt)));
+    EXPECT_TRUE(records[0].received.empty());
+    EXPECT_EQ(l.readTimeouts.size(), failAt == 1 ? 0u : 1u) << "no reads but the probe";
+  }
+}
+
 struct RefusalCase {
   const char* name;
   bool open;
