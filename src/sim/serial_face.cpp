@@ -74,6 +74,23 @@ void SerialFace::stop() {
 }
 
 void SerialFace::writeBytes(const std::vector<uint8_t>& bytes, int slowByteMs) {
+  if (slowByteMs <= 0) {
+    // At full speed the bytes go in one write, as a UART's FIFO would hand
+    // them on: a write per byte made the reader wake up once per byte.
+    size_t done = 0;
+    for (int stalls = 0; done < bytes.size() && stalls < 10;) {
+      const ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+      ++stalls;
+      pollfd o{m_master, POLLOUT, 0};
+      ::poll(&o, 1, 10);
+    }
+    return;
+  }
   for (uint8_t b : bytes) {
     if (slowByteMs > 0) {
       pollfd w{m_wake[0], POLLIN, 0};
