@@ -1,6 +1,7 @@
 // The console against the reference client: one fire-sim, three clients in
-// turn (the minimal C client, the console's link layer in this process, the
-// console window driven by a script offscreen), paired rounds, medians.
+// turn (the minimal C client, the console's link layer, the console window
+// driven by a script offscreen), each a process of its own, paired rounds,
+// medians.
 // Then the window over a pty to fire-sim's serial face.
 //   bench_tcp_compare [COUNT] [ROUNDS] [SERIAL_COUNT]
 // The simulator runs on one CPU and every client on another (FC_BENCH_CPUS=SIM,CLIENT
@@ -29,9 +30,6 @@
 #include <thread>
 #include <vector>
 
-#include "link/hex.h"
-#include "link/tcp_client.h"
-#include "link/transaction.h"
 
 namespace {
 
@@ -41,12 +39,6 @@ struct Figure {
   double wallUs = 0;
   double cpuUs = 0;
 };
-
-double cpuNowUs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -151,31 +143,13 @@ bool cClient(uint16_t port, int count, Figure& f) {
   return std::sscanf(out.c_str(), "exchanges %*d ok %*d wall_us %lf cpu_us %lf", &f.wallUs, &f.cpuUs) == 2;
 }
 
-// The same request through the console's transaction, in this process.
+// The same request through the console's transaction, in a process of its
+// own started and timed as the C client is (bench/link_client.cpp).
 bool linkLayer(uint16_t port, int count, Figure& f) {
-  fc::TcpClient client;
-  if (!client.startConnect("127.0.0.1", port) || !client.pollConnected(2000)) return false;
-  fc::ConsoleState state;
-  fc::LinkState link;
-  link.portChoice = "TCP";
-  link.open = true;
-  link.tcp = &client;
-  fc::Transaction tx(state, link);
-  int ok = 0;
-  cpu_set_t before;
-  const bool restore = ::sched_getaffinity(0, sizeof before, &before) == 0;
-  pinTo(g_clientCpu);
-  const auto t0 = Clock::now();
-  const double c0 = cpuNowUs();
-  for (int i = 0; i < count; ++i) {
-    state.currentCommand = 4;
-    state.payload = "10 00 00";
-    ok += tx.run();
-  }
-  f.cpuUs = (cpuNowUs() - c0) / count;
-  f.wallUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / count;
-  if (restore) (void)::sched_setaffinity(0, sizeof before, &before);
-  return ok == count;
+  Figure total;
+  std::string out;
+  if (!runChild({FC_LINK_CLIENT_BIN, std::to_string(port), std::to_string(count)}, total, out)) return false;
+  return std::sscanf(out.c_str(), "exchanges %*d ok %*d wall_us %lf cpu_us %lf", &f.wallUs, &f.cpuUs) == 2;
 }
 
 struct Files {

@@ -1,0 +1,50 @@
+// The console's link layer as a client process of its own, started and timed
+// exactly as the minimal C client is: the same request, the same loop, the
+// same figures. Usage: bench_link_client PORT COUNT
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "link/tcp_client.h"
+#include "link/transaction.h"
+
+namespace {
+
+double nowUs(clockid_t id) {
+  timespec t{};
+  clock_gettime(id, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: bench_link_client PORT COUNT\n");
+    return 2;
+  }
+  const int port = std::atoi(argv[1]);
+  const int count = std::atoi(argv[2]);
+  fc::TcpClient client;
+  if (!client.startConnect("127.0.0.1", static_cast<uint16_t>(port)) || !client.pollConnected(2000)) {
+    std::fprintf(stderr, "bench_link_client: no connection\n");
+    return 1;
+  }
+  fc::ConsoleState state;
+  fc::LinkState link;
+  link.portChoice = "TCP";
+  link.open = true;
+  link.tcp = &client;
+  fc::Transaction tx(state, link);
+  int ok = 0;
+  const double t0 = nowUs(CLOCK_MONOTONIC), c0 = nowUs(CLOCK_PROCESS_CPUTIME_ID);
+  for (int i = 0; i < count; ++i) {
+    state.currentCommand = 4;
+    state.payload = "100000";  // 16 EEPROM bytes at 000
+    ok += tx.run() ? 1 : 0;
+  }
+  const double wall = nowUs(CLOCK_MONOTONIC) - t0, cpu = nowUs(CLOCK_PROCESS_CPUTIME_ID) - c0;
+  std::printf("exchanges %d ok %d wall_us %.3f cpu_us %.3f\n", count, ok, wall / count, cpu / count);
+  return ok == count ? 0 : 1;
+}
