@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include <array>
+
 #include <algorithm>
 
 namespace fc {
@@ -81,11 +83,14 @@ const std::vector<CommandInfo>& commandCatalogue() {
 }
 
 std::optional<CommandInfo> findCommand(uint8_t code) {
-  const auto& c = commandCatalogue();
-  const auto it = std::lower_bound(c.begin(), c.end(), code,
-                                   [](const CommandInfo& info, uint8_t v) { return info.code < v; });
-  if (it == c.end() || it->code != code) return std::nullopt;
-  return *it;
+  // Every exchange asks: one slot per code, filled once.
+  static const std::array<const CommandInfo*, 256> byCode = [] {
+    std::array<const CommandInfo*, 256> t{};
+    for (const CommandInfo& info : commandCatalogue()) t[info.code] = &info;
+    return t;
+  }();
+  if (const CommandInfo* info = byCode[code]) return *info;
+  return std::nullopt;
 }
 
 ReplyClass replyClassOf(uint8_t code) {

@@ -12,6 +12,10 @@ std::string normalisePayload(uint8_t code, std::string_view payload, bool tcp) {
   if (code == 1) return {};
   if (!tcp && (code == 0 || code == 10)) return {};
   if (tcp && code == 163) return {};
+  // Mostly the text is already as the frame wants it.
+  if (std::none_of(payload.begin(), payload.end(), [](char c) { return c == ' ' || (c >= 'a' && c <= 'z'); })) {
+    return std::string(payload);
+  }
   std::string out;
   out.reserve(payload.size());
   for (char c : payload) {
@@ -80,19 +84,25 @@ std::vector<uint8_t> gatewayFrame(const Frame& r) {
 void gatewayFrame(const Frame& r, std::vector<uint8_t>& out) {
   static constexpr uint8_t kMark[] = {0xFF, 0x02, 'P', 'P', 'R', '3', 0x0D};
   static constexpr uint8_t kSpace[] = {0xFF, 0x02, 'P', 'P', 'R', '4', 0x0D};
-  out.clear();
-  out.reserve(2 * r.payload.size() + 20);
-  out.insert(out.end(), std::begin(kMark), std::end(kMark));
-  out.push_back(r.address);
-  out.insert(out.end(), std::begin(kSpace), std::end(kSpace));
-  out.push_back(r.length);
-  out.push_back(r.command);
-  auto stuffed = [&out](uint8_t b) {
-    out.push_back(b);
-    if (b == kStuffByte) out.push_back(b);
+  // Laid out on the stack for the worst case (every byte doubled), then copied once.
+  uint8_t frame[sizeof kMark + 1 + sizeof kSpace + 2 + 2 * (kMaxPayloadBytes + 1)];
+  const size_t room = sizeof kMark + 1 + sizeof kSpace + 2 + 2 * (r.payload.size() + 1);
+  std::vector<uint8_t> large;  // a payload longer than any frame may carry, as a test may build
+  if (room > sizeof frame) large.resize(room);
+  uint8_t* const base = large.empty() ? frame : large.data();
+  uint8_t* p = base;
+  p = std::copy(std::begin(kMark), std::end(kMark), p);
+  *p++ = r.address;
+  p = std::copy(std::begin(kSpace), std::end(kSpace), p);
+  *p++ = r.length;
+  *p++ = r.command;
+  auto stuffed = [&p](uint8_t b) {
+    *p++ = b;
+    if (b == kStuffByte) *p++ = b;
   };
   for (uint8_t b : r.payload) stuffed(b);
   stuffed(r.checksum);
+  out.assign(base, p);
 }
 
 namespace {

@@ -86,6 +86,25 @@ TEST(Frames, GatewayFrameNeverDoublesCommandOrLength) {
   EXPECT_EQ(f[17], 0x00);
 }
 
+// The frame is laid out in a buffer sized for the longest payload a frame
+// can carry, every byte doubled; a longer one (only a test builds it) must
+// still come out whole.
+TEST(Frames, GatewayFrameOfEveryLengthDoublesEveryStuffByte) {
+  for (size_t n : {size_t{0}, size_t{1}, size_t{253}, size_t{300}}) {
+    std::string hex;
+    for (size_t i = 0; i < n; ++i) hex += "FF";
+    const Frame r = buildFrame(0x03, 7, hex);
+    Bytes want = cat({kMarkEscape, {0x03}, kSpaceEscape, {r.length, 0x07}});
+    want.insert(want.end(), 2 * n, 0xFF);
+    want.push_back(r.checksum);
+    if (r.checksum == 0xFF) want.push_back(0xFF);
+    EXPECT_EQ(gatewayFrame(r), want) << n;
+    Bytes reused(600, 0xAA);  // a kept buffer holds only the new frame
+    gatewayFrame(r, reused);
+    EXPECT_EQ(reused, want) << n;
+  }
+}
+
 TEST(Frames, GatewayFramePlain) {
   const Frame r = buildFrame(0x03, 5, "A0010A");
   EXPECT_EQ(gatewayFrame(r),
