@@ -149,6 +149,7 @@ bool replyPasses(ReplyShape shape, uint8_t checksum, const uint8_t* reply) {
 }
 
 void Undoubler::feed(const uint8_t* data, size_t size) {
+  if (size == 0) return;  // an empty read may come with no buffer at all
   // Most replies hold no 0xFF at all: then the bytes go over as they are.
   if (!m_pair && std::memchr(data, kStuffByte, size) == nullptr) {
     m_bytes.insert(m_bytes.end(), data, data + std::min(size, m_expected - m_bytes.size()));

@@ -92,7 +92,7 @@ void MemoryPanel::readRow(int row) {
   if (m_ctx.refused(req)) return;
   if (!runMemoryRequest(m_ctx.tx, *req)) return;
   const auto cells = readCells(m_ctx.state.replyBuffer.data(), rowCount(str(r.count->maskText())));
-  for (int k = 0; k < kMemoryCells; ++k) r.grid->setCell(k, 0, q(cells[size_t(k)]));
+  for (int k = 0; k < kMemoryCells; ++k) r.grid->setCellUtf8(k, 0, cells[size_t(k)]);
 }
 
 void MemoryPanel::writeRow(int row) {

@@ -125,8 +125,8 @@ DeviceTablePanel::DeviceTablePanel(PanelContext& ctx, std::array<QLineEdit*, 4> 
 
 void DeviceTablePanel::setBankRow(int row, const std::vector<std::string>& entries) {
   for (int c = 0; c < kBankSize; ++c) {
-    m_sgAD0->setCell(c, row + 1, q(entries[size_t(c)]));
-    m_sgAD20->setCell(c, row, q(entries[size_t(kBankSize + c)]));
+    m_sgAD0->setCellUtf8(c, row + 1, entries[size_t(c)]);
+    m_sgAD20->setCellUtf8(c, row, entries[size_t(kBankSize + c)]);
   }
 }
 

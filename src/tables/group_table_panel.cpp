@@ -26,8 +26,6 @@ constexpr int kNumberX = 104;
 
 enum Row { StateRow, TypeRow, DelayRow };
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
 }  // namespace
 
 GroupTablePanel::GroupTablePanel(PanelContext& ctx, std::function<DisplayMode()> displayMode,
@@ -82,14 +80,14 @@ void GroupTablePanel::sbSostGrClick() {
   const auto types = readWholeBlock(m_ctx.tx, st, groupTypeBlock());
   if (types.empty()) return;
   std::copy(types.begin(), types.end(), st.groupTypes.begin());
-  for (int g = 0; g < kGroupEntries; ++g) m_sgGr->setCell(g, TypeRow, q(groupTypeCell(types[size_t(g)], mode)));
+  for (int g = 0; g < kGroupEntries; ++g) m_sgGr->setCellUtf8(g, TypeRow, groupTypeCell(types[size_t(g)], mode));
 
   const auto states = readWholeBlock(m_ctx.tx, st, groupStateBlock());
   if (states.empty()) return;
   std::copy(states.begin(), states.end(), st.groupStates.begin());
   for (int g = 0; g < kGroupEntries; ++g) {
     const std::string type = m_sgGr->cell(g, TypeRow).toStdString();
-    m_sgGr->setCell(g, StateRow, q(groupStateCell(type, states[size_t(g)], mode)));
+    m_sgGr->setCellUtf8(g, StateRow, groupStateCell(type, states[size_t(g)], mode));
   }
   m_sgGr->viewport()->update();
   if (mode == DisplayMode::Hex) m_btWstsGr->setEnabled(true);
@@ -98,7 +96,7 @@ void GroupTablePanel::sbSostGrClick() {
   if (delays.empty()) return;
   for (int g = 0; g < kGroupEntries; ++g) {
     const std::string type = m_sgGr->cell(g, TypeRow).toStdString();
-    m_sgGr->setCell(g, DelayRow, q(groupDelayCell(type, delays[size_t(g)])));
+    m_sgGr->setCellUtf8(g, DelayRow, groupDelayCell(type, delays[size_t(g)]));
   }
 }
 

@@ -82,6 +82,13 @@ StringGrid::StringGrid(int cols, int rows, int fixedRows, QWidget* parent)
   setDefaultRowHeight(17);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) setItem(r, c, new QTableWidgetItem(QString()));
+  rebuildTexts();
+  QAbstractItemModel* m = model();
+  connect(m, &QAbstractItemModel::dataChanged, this, &StringGrid::refreshTexts);
+  for (auto sig : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                   &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+    connect(m, sig, this, [this] { rebuildTexts(); });
+  connect(m, &QAbstractItemModel::modelReset, this, [this] { rebuildTexts(); });
   setFrameShape(QFrame::Box);
   setLineWidth(1);
 }
@@ -91,9 +98,44 @@ QString StringGrid::cell(int col, int row) const {
   return it ? it->text() : QString();
 }
 
+StringGrid::~StringGrid() {
+  if (QAbstractItemModel* m = model()) m->disconnect(this);
+}
+
+void StringGrid::rebuildTexts() {
+  m_textCols = columnCount();
+  m_texts.assign(size_t(m_textCols) * size_t(rowCount()), QString());
+  for (int r = 0; r < rowCount(); ++r)
+    for (int c = 0; c < m_textCols; ++c)
+      if (const QTableWidgetItem* it = item(r, c)) m_texts[size_t(r) * size_t(m_textCols) + size_t(c)] = it->text();
+}
+
+void StringGrid::refreshTexts(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+  for (int r = topLeft.row(); r <= bottomRight.row(); ++r)
+    for (int c = topLeft.column(); c <= bottomRight.column(); ++c)
+      if (QString* shown = shownText(c, r)) {
+        const QTableWidgetItem* it = item(r, c);
+        *shown = it ? it->text() : QString();
+      }
+}
+
+QString* StringGrid::shownText(int col, int row) {
+  if (col < 0 || row < 0 || col >= m_textCols) return nullptr;
+  const size_t i = size_t(row) * size_t(m_textCols) + size_t(col);
+  return i < m_texts.size() ? &m_texts[i] : nullptr;
+}
+
 void StringGrid::setCell(int col, int row, const QString& text) {
-  // No item outside the grid; an unchanged text repaints nothing.
+  const QString* shown = shownText(col, row);
+  if (!shown || *shown == text) return;
+  // The model's change signal brings the new text into m_texts.
   if (QTableWidgetItem* it = item(row, col)) it->setText(text);
+}
+
+void StringGrid::setCellUtf8(int col, int row, std::string_view text) {
+  const QString* shown = shownText(col, row);
+  if (!shown || QAnyStringView::equal(*shown, QUtf8StringView(text.data(), qsizetype(text.size())))) return;
+  if (QTableWidgetItem* it = item(row, col)) it->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 QStringList StringGrid::rowTexts(int row) const {

@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "key_filter.h"
 
@@ -16,11 +18,16 @@ class StringGrid : public QTableWidget {
   Q_OBJECT
  public:
   StringGrid(int cols, int rows, int fixedRows, QWidget* parent = nullptr);
+  // The model outlives the texts kept here: it is told to stop calling back first.
+  ~StringGrid() override;
 
   int colCount() const { return columnCount(); }
   int fixedRows() const { return m_fixedRows; }
   QString cell(int col, int row) const;
+  // Nothing outside the grid; a text the cell already shows costs a compare.
   void setCell(int col, int row, const QString& text);
+  // The same for a decoder's UTF-8 text, converted only when it differs.
+  void setCellUtf8(int col, int row, std::string_view text);
   QStringList rowTexts(int row) const;
 
   void setDefaultColWidth(int w);
@@ -70,6 +77,13 @@ class StringGrid : public QTableWidget {
   int m_editorMaxLength = 0;
   CellColour m_cellColour;
   bool m_settingByCode = false;
+  // What every cell shows, row by row, refreshed from the model's own change
+  // signals, so it holds whatever way a cell was changed.
+  void refreshTexts(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+  void rebuildTexts();
+  QString* shownText(int col, int row);
+  std::vector<QString> m_texts;
+  int m_textCols = 0;
 };
 
 }  // namespace fc

@@ -89,6 +89,26 @@ TEST(GridCells, OutsideTheGridIsDroppedAndAnUnchangedTextIsQuiet) {
   g.setCell(1, 1, "CD");
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(g.cell(1, 1), "CD");
+
+  // A cell changed past setCell (an item, the model) is known all the same.
+  g.item(1, 1)->setText("EF");
+  g.setCell(1, 1, "CD");
+  EXPECT_EQ(g.cell(1, 1), "CD");
+  g.model()->setData(g.model()->index(1, 2), "GH");
+  g.setCell(2, 1, "");
+  EXPECT_EQ(g.cell(2, 1), "");
+
+  // UTF-8 from a decoder: compared as text, converted only when new.
+  changes = 0;
+  g.setCellUtf8(0, 1, "Ох");
+  EXPECT_EQ(g.cell(0, 1), QString::fromUtf8("Ох"));
+  g.setCell(0, 1, QString::fromUtf8("Ох"));
+  g.setCellUtf8(0, 1, "Ох");
+  EXPECT_EQ(changes, 1);
+  g.setCellUtf8(0, 1, "Ож");
+  EXPECT_EQ(g.cell(0, 1), QString::fromUtf8("Ож"));
+  g.setCellUtf8(3, 1, "x");
+  EXPECT_EQ(g.rowTexts(1), QStringList({QString::fromUtf8("Ож"), "CD", ""}));
 }
 
 TEST(GridTyping, KeyFilterAppliesPerCell) {
