@@ -1,11 +1,15 @@
 // The console's link layer as a client process of its own, started and timed
-// exactly as the minimal C client is: the same request, the same loop, the
-// same figures. Usage: bench_link_client PORT COUNT
+// exactly as the minimal C clients are: the same requests, the same loop, the
+// same figures. Usage: bench_link_client PORT|DEVICE COUNT
+// A port: 16-byte EEPROM reads over TCP (as min_client). A device path: status
+// reads on that serial line (as min_serial_client).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
+#include "link/serial_line.h"
 #include "link/tcp_client.h"
 #include "link/transaction.h"
 
@@ -24,24 +28,37 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_link_client PORT COUNT\n");
     return 2;
   }
-  const int port = std::atoi(argv[1]);
+  const std::string target = argv[1];
   const int count = std::atoi(argv[2]);
+  const bool serial = !target.empty() && target[0] == '/';
   fc::TcpClient client;
-  if (!client.startConnect("127.0.0.1", static_cast<uint16_t>(port)) || !client.pollConnected(2000)) {
-    std::fprintf(stderr, "bench_link_client: no connection\n");
-    return 1;
-  }
+  fc::PosixSerialLine line;
   fc::ConsoleState state;
   fc::LinkState link;
-  link.portChoice = "TCP";
   link.open = true;
-  link.tcp = &client;
+  if (serial) {
+    if (!line.open(target)) {
+      std::fprintf(stderr, "bench_link_client: cannot open %s\n", target.c_str());
+      return 1;
+    }
+    link.portChoice = target;
+    link.speedText = "9600";
+    link.serial = &line;
+  } else {
+    if (!client.startConnect("127.0.0.1", static_cast<uint16_t>(std::atoi(target.c_str()))) ||
+        !client.pollConnected(2000)) {
+      std::fprintf(stderr, "bench_link_client: no connection\n");
+      return 1;
+    }
+    link.portChoice = "TCP";
+    link.tcp = &client;
+  }
   fc::Transaction tx(state, link);
   int ok = 0;
   const double t0 = nowUs(CLOCK_MONOTONIC), c0 = nowUs(CLOCK_PROCESS_CPUTIME_ID);
   for (int i = 0; i < count; ++i) {
-    state.currentCommand = 4;
-    state.payload = "100000";  // 16 EEPROM bytes at 000
+    state.currentCommand = serial ? 1 : 4;
+    state.payload = serial ? "" : "100000";  // the status, or 16 EEPROM bytes at 000
     ok += tx.run() ? 1 : 0;
   }
   const double wall = nowUs(CLOCK_MONOTONIC) - t0, cpu = nowUs(CLOCK_PROCESS_CPUTIME_ID) - c0;

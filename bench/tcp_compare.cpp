@@ -2,7 +2,8 @@
 // turn (the minimal C client, the console's link layer, the console window
 // driven by a script offscreen), each a process of its own, paired rounds,
 // medians.
-// Then the window over a pty to fire-sim's serial face.
+// Then the same over a pty to fire-sim's serial face, with the minimal C
+// serial client as the reference.
 //   bench_tcp_compare [COUNT] [ROUNDS] [SERIAL_COUNT]
 // The simulator runs on one CPU and every client on another (FC_BENCH_CPUS=SIM,CLIENT
 // chooses them; the default is the last two this process may use): where the
@@ -317,18 +318,35 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::string openPty = "set cbNcomm " + pty.firstLine + "\nset meAdrK 03\nclick sbOnOfRs\nexpect edColorRS.color clLime\n";
-    std::vector<double> sw, sc;
+    // The same three kinds of client as over TCP: where the pty and the
+    // machine's wake-ups cost the C client as much, that part is not the console's.
+    std::vector<double> w[3], c[3];
     for (int r = 0; r < std::min(rounds, 3); ++r) {
-      Figure s;
-      if (!window(files, openPty, "click sbStatus\n", serialCount, s)) {
+      Figure f[3];
+      std::string out;
+      Figure total;
+      bool ok = true;
+      for (int k = 0; k < 3 && ok; ++k) {
+        const char* bin = k == 0 ? FC_MIN_SERIAL_CLIENT_BIN : FC_LINK_CLIENT_BIN;
+        if (k < 2) {
+          ok = runChild({bin, pty.firstLine, std::to_string(serialCount)}, total, out) &&
+               std::sscanf(out.c_str(), "exchanges %*d ok %*d wall_us %lf cpu_us %lf", &f[k].wallUs, &f[k].cpuUs) == 2;
+        } else {
+          ok = window(files, openPty, "click sbStatus\n", serialCount, f[k]);
+        }
+      }
+      if (!ok) {
         std::printf("serial round %d failed\n", r + 1);
         return 1;
       }
-      sw.push_back(s.wallUs), sc.push_back(s.cpuUs);
+      for (int k = 0; k < 3; ++k) w[k].push_back(f[k].wallUs), c[k].push_back(f[k].cpuUs);
     }
-    const double w = median(sw) / 1000.0;
-    std::printf("\nwindow on a pty, no echo, status reads: %.3f ms per exchange, %.3f ms CPU\n", w, median(sc) / 1000.0);
-    std::printf("  beyond the 20 ms echo probe: %.3f ms\n", w - 20.0);
+    std::printf("\non a pty, no echo, status reads, %d per client and round, medians of %d rounds:\n", serialCount,
+                std::min(rounds, 3));
+    std::printf("%-26s %22s %12s\n", "", "beyond the 20 ms probe", "CPU");
+    const char* names[3] = {"minimal C serial client", "console link layer", "console window, offscreen"};
+    for (int k = 0; k < 3; ++k)
+      std::printf("%-26s %19.3f ms %9.3f ms\n", names[k], median(w[k]) / 1000.0 - 20.0, median(c[k]) / 1000.0);
   }
   return 0;
 }
