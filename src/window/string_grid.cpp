@@ -132,9 +132,25 @@ void StringGrid::setCell(int col, int row, const QString& text) {
   if (QTableWidgetItem* it = item(row, col)) it->setText(text);
 }
 
+namespace {
+
+// Most decoder texts are ASCII (hex digits, Latin letters): compared unit by
+// unit; anything else through Qt's comparison of the two encodings.
+bool sameText(const QString& shown, std::string_view utf8) {
+  bool ascii = true;
+  for (char c : utf8) ascii = ascii && (static_cast<unsigned char>(c) & 0x80) == 0;
+  if (!ascii) return QAnyStringView::equal(shown, QUtf8StringView(utf8.data(), qsizetype(utf8.size())));
+  if (shown.size() != qsizetype(utf8.size())) return false;
+  for (size_t i = 0; i < utf8.size(); ++i)
+    if (shown[qsizetype(i)].unicode() != static_cast<unsigned char>(utf8[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 void StringGrid::setCellUtf8(int col, int row, std::string_view text) {
   const QString* shown = shownText(col, row);
-  if (!shown || QAnyStringView::equal(*shown, QUtf8StringView(text.data(), qsizetype(text.size())))) return;
+  if (!shown || sameText(*shown, text)) return;
   if (QTableWidgetItem* it = item(row, col)) it->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 

@@ -109,6 +109,12 @@ TEST(GridCells, OutsideTheGridIsDroppedAndAnUnchangedTextIsQuiet) {
   EXPECT_EQ(g.cell(0, 1), QString::fromUtf8("Ож"));
   g.setCellUtf8(3, 1, "x");
   EXPECT_EQ(g.rowTexts(1), QStringList({QString::fromUtf8("Ож"), "CD", ""}));
+  // ASCII against what is shown: another length, another letter, a shown
+  // text that is not ASCII.
+  for (const char* t : {"A", "AB", "AC", "", "Tm", "Ож", "Tm"}) {
+    g.setCellUtf8(2, 1, t);
+    EXPECT_EQ(g.cell(2, 1), QString::fromUtf8(t));
+  }
 }
 
 TEST(GridTyping, KeyFilterAppliesPerCell) {
