@@ -119,6 +119,14 @@ QObject* ControlCache::find(QWidget& form, const QString& name) {
 QString resolveTarget(QWidget& form, const QString& word, bool allowProp, ScriptTarget& out,
                       ControlCache* cache) {
   out = ScriptTarget{};
+  if (!word.isEmpty() && !word.contains('.')) {  // a plain name, as most lines give
+    QObject* obj = cache ? cache->find(form, word) : findOnForm(form, word);
+    if (!obj) return QString("unknown control %1").arg(quotedWord(word));
+    out.name = word;
+    out.object = obj;
+    out.widget = qobject_cast<QWidget*>(obj);
+    return {};
+  }
   QStringList parts = word.split('.');
   if (parts.size() > 1 && propNames().contains(parts.last())) {
     if (!allowProp) return QString("%1: a property cannot be used here").arg(quotedWord(word));

@@ -35,7 +35,9 @@ QString splitWords(const QString& line, QStringList& words) {
       // "abc"def would be two words glued together: almost surely a typo.
       if (i < n && !isBlank(line[i])) return QStringLiteral("a blank must follow a closing quote");
     } else {
-      while (i < n && !isBlank(line[i])) word += line[i++];
+      const int start = i;
+      while (i < n && !isBlank(line[i])) ++i;
+      word = line.mid(start, i - start);
     }
     words << word;
   }
