@@ -45,6 +45,32 @@ class Pty : public ::testing::Test {
     return b;
   }
 
+  // A status read of device 05 at controller 10 against a controller without
+  // echo on the master side, which answers 42 once the request is whole.
+  bool statusExchange(ConsoleState& state, LinkState& link) {
+    std::thread far([this] {
+      std::vector<uint8_t> req;
+      while (req.size() < 5) {
+        const auto b = masterRead(5000);
+        if (!b) return;
+        req.push_back(*b);
+      }
+      const uint8_t reply[] = {0x42, 0x42};
+      (void)!::write(master, reply, 2);
+    });
+    link.portChoice = "1";
+    link.open = true;
+    link.addressText = "10";
+    link.speedText = "19200";
+    link.serial = &line;
+    Transaction tx(state, link);
+    state.currentCommand = 33;
+    state.payload = "05";
+    const bool ok = tx.run();
+    far.join();
+    return ok;
+  }
+
   // Bytes the master wrote reach the slave a moment later; wait until they all have.
   void waitUntilAllArrived() {
     pollfd p{line.fd(), POLLIN, 0};
@@ -127,29 +153,10 @@ TEST_F(Pty, SettingsAlreadyThereAreNoFailure) {
 TEST_F(Pty, ExchangeAfterOneLeftInMarkPasses) {
   ASSERT_TRUE(line.open(slavePath));
   ASSERT_TRUE(line.configure(19200, Parity::Mark));
-  std::thread far([this] {
-    std::vector<uint8_t> req;
-    while (req.size() < 5) {
-      const auto b = masterRead(5000);
-      if (!b) return;
-      req.push_back(*b);
-    }
-    const uint8_t reply[] = {0x42, 0x42};
-    (void)!::write(master, reply, 2);
-  });
   ConsoleState state;
   LinkState link;
-  link.portChoice = "1";
-  link.open = true;
-  link.addressText = "10";
-  link.speedText = "19200";
-  link.serial = &line;
-  Transaction tx(state, link);
-  state.currentCommand = 33;
-  state.payload = "05";
-  EXPECT_TRUE(tx.run());
+  EXPECT_TRUE(statusExchange(state, link));
   EXPECT_EQ(link.status, "O.Key");
-  far.join();
 }
 
 TEST_F(Pty, QueuedBytesSurviveParityChange) {
@@ -217,31 +224,11 @@ TEST_F(Pty, ReadWaitsForALateByte) {
 
 TEST_F(Pty, TransactionOverPty) {
   ASSERT_TRUE(line.open(slavePath));
-  // A controller without echo: answers a status request once it is complete.
-  std::thread far([this] {
-    std::vector<uint8_t> req;
-    while (req.size() < 5) {
-      const auto b = masterRead(5000);
-      if (!b) return;
-      req.push_back(*b);
-    }
-    const uint8_t reply[] = {0x42, 0x42};
-    (void)!::write(master, reply, 2);
-  });
   ConsoleState state;
   LinkState link;
-  link.portChoice = "1";
-  link.open = true;
-  link.addressText = "10";
-  link.speedText = "19200";
-  link.serial = &line;
-  Transaction tx(state, link);
-  state.currentCommand = 33;
-  state.payload = "05";
-  EXPECT_TRUE(tx.run());
+  EXPECT_TRUE(statusExchange(state, link));
   EXPECT_EQ(link.status, "O.Key");
   EXPECT_EQ(state.replyBuffer[0], 0x42);
-  far.join();
 }
 
 TEST_F(Pty, PurgeDropsWaitingInput) {
