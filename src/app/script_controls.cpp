@@ -119,13 +119,16 @@ QObject* ControlCache::find(QWidget& form, const QString& name) {
 QString resolveTarget(QWidget& form, const QString& word, bool allowProp, ScriptTarget& out,
                       ControlCache* cache) {
   out = ScriptTarget{};
-  if (!word.isEmpty() && !word.contains('.')) {  // a plain name, as most lines give
-    QObject* obj = cache ? cache->find(form, word) : findOnForm(form, word);
-    if (!obj) return QString("unknown control %1").arg(quotedWord(word));
-    out.name = word;
+  auto found = [&out](QString name, QObject* obj) {
+    out.name = std::move(name);
     out.object = obj;
     out.widget = qobject_cast<QWidget*>(obj);
-    return {};
+    return QString();
+  };
+  if (!word.isEmpty() && !word.contains('.')) {  // a plain name, as most lines give: no split
+    QObject* obj = cache ? cache->find(form, word) : findOnForm(form, word);
+    if (!obj) return QString("unknown control %1").arg(quotedWord(word));
+    return found(word, obj);
   }
   QStringList parts = word.split('.');
   if (parts.size() > 1 && propNames().contains(parts.last())) {
@@ -145,10 +148,7 @@ QString resolveTarget(QWidget& form, const QString& word, bool allowProp, Script
     if (!child) return QString("unknown control %1").arg(quotedWord(parts.join('.')));
     obj = child;
   }
-  out.name = parts.join('.');
-  out.object = obj;
-  out.widget = qobject_cast<QWidget*>(obj);
-  return {};
+  return found(parts.join('.'), obj);
 }
 
 QString shownLines(QWidget& form, const ScriptTarget& t, std::optional<QPoint> cell,

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include <algorithm>
-
 namespace fc {
 
 namespace {

@@ -84,13 +84,10 @@ std::vector<uint8_t> gatewayFrame(const Frame& r) {
 void gatewayFrame(const Frame& r, std::vector<uint8_t>& out) {
   static constexpr uint8_t kMark[] = {0xFF, 0x02, 'P', 'P', 'R', '3', 0x0D};
   static constexpr uint8_t kSpace[] = {0xFF, 0x02, 'P', 'P', 'R', '4', 0x0D};
-  // Laid out on the stack for the worst case (every byte doubled), then copied once.
-  uint8_t frame[sizeof kMark + 1 + sizeof kSpace + 2 + 2 * (kMaxPayloadBytes + 1)];
-  const size_t room = sizeof kMark + 1 + sizeof kSpace + 2 + 2 * (r.payload.size() + 1);
-  std::vector<uint8_t> large;  // a payload longer than any frame may carry, as a test may build
-  if (room > sizeof frame) large.resize(room);
-  uint8_t* const base = large.empty() ? frame : large.data();
-  uint8_t* p = base;
+  // Sized for the worst case (every byte doubled), then cut to what it holds;
+  // a kept buffer has the room already.
+  out.resize(sizeof kMark + 1 + sizeof kSpace + 2 + 2 * (r.payload.size() + 1));
+  uint8_t* p = out.data();
   p = std::copy(std::begin(kMark), std::end(kMark), p);
   *p++ = r.address;
   p = std::copy(std::begin(kSpace), std::end(kSpace), p);
@@ -102,7 +99,7 @@ void gatewayFrame(const Frame& r, std::vector<uint8_t>& out) {
   };
   for (uint8_t b : r.payload) stuffed(b);
   stuffed(r.checksum);
-  out.assign(base, p);
+  out.resize(static_cast<size_t>(p - out.data()));
 }
 
 namespace {

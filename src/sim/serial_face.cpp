@@ -73,35 +73,35 @@ void SerialFace::stop() {
   closeFd(m_wake[1]);
 }
 
-void SerialFace::writeBytes(const std::vector<uint8_t>& bytes, int slowByteMs) {
-  if (slowByteMs <= 0) {
-    // At full speed the bytes go in one write, as a UART's FIFO would hand
-    // them on: a write per byte made the reader wake up once per byte.
-    size_t done = 0;
-    for (int stalls = 0; done < bytes.size() && stalls < 10;) {
-      const ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
-      if (n > 0) {
-        done += static_cast<size_t>(n);
-        continue;
-      }
-      if (n < 0 && errno != EAGAIN && errno != EINTR) return;
-      ++stalls;
-      pollfd o{m_master, POLLOUT, 0};
-      ::poll(&o, 1, 10);
+// Writes what the pty takes, waiting out up to ten stalls; false on an error
+// that ends the reply (a stall-out just gives up these bytes).
+bool SerialFace::writeAll(const uint8_t* data, size_t size) {
+  size_t done = 0;
+  for (int stalls = 0; done < size && stalls < 10;) {
+    const ssize_t n = ::write(m_master, data + done, size - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
     }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+    ++stalls;
+    pollfd o{m_master, POLLOUT, 0};
+    ::poll(&o, 1, 10);
+  }
+  return true;
+}
+
+void SerialFace::writeBytes(const std::vector<uint8_t>& bytes, int slowByteMs) {
+  // At full speed the bytes go in one write, as a UART's FIFO would hand them
+  // on: a write per byte made the reader wake up once per byte.
+  if (slowByteMs <= 0) {
+    (void)writeAll(bytes.data(), bytes.size());
     return;
   }
   for (uint8_t b : bytes) {
-    if (slowByteMs > 0) {
-      pollfd w{m_wake[0], POLLIN, 0};
-      if (::poll(&w, 1, slowByteMs) != 0 || m_stop) return;
-    }
-    for (int tries = 0; tries < 10; ++tries) {
-      if (::write(m_master, &b, 1) == 1) break;
-      if (errno != EAGAIN && errno != EINTR) return;
-      pollfd o{m_master, POLLOUT, 0};
-      ::poll(&o, 1, 10);
-    }
+    pollfd w{m_wake[0], POLLIN, 0};
+    if (::poll(&w, 1, slowByteMs) != 0 || m_stop) return;
+    if (!writeAll(&b, 1)) return;
   }
 }
 

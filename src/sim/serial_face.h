@@ -31,6 +31,7 @@ class SerialFace {
  private:
   void run();
   void writeBytes(const std::vector<uint8_t>& bytes, int slowByteMs);
+  bool writeAll(const uint8_t* data, size_t size);
 
   Controller& m_controller;
   std::thread m_thread;
