@@ -1,6 +1,7 @@
 #include "script_runner.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeySequence>
@@ -38,6 +39,8 @@ bool writeLine(FILE* f, const QString& line) {
   return true;
 }
 
+constexpr qint64 kPassEveryNs = 1'000'000;
+
 std::optional<int> number(const QString& s) {
   bool ok = false;
   const int v = s.toInt(&ok, 10);
@@ -61,6 +64,13 @@ struct ScriptRunner::Impl {
 
   Form1* form = nullptr;
   ControlCache controls;
+  QElapsedTimer sincePass;
+  bool passOwed = false;  // lines ran since the last full pass of the event loop
+  void passEvents() {
+    QCoreApplication::processEvents();
+    sincePass.restart();
+    passOwed = false;
+  }
   int line = 0;
   int failed = 0;
   bool exitRequested = false;
@@ -73,6 +83,7 @@ struct ScriptRunner::Impl {
     int maxArgs;
     const char* usage;
     Handler run;
+    bool looks = false;  // reads what the window shows
   };
   static const Command* findCommand(const QString& name);
 
@@ -109,9 +120,9 @@ const ScriptRunner::Impl::Command* ScriptRunner::Impl::findCommand(const QString
       {"key", 1, 1, "key KEYS", &Impl::cmdKey},
       {"wait", 1, 1, "wait MS", &Impl::cmdWait},
       {"file", 1, 1, "file PATH", &Impl::cmdFile},
-      {"print", 1, 3, "print NAME[.PROP] [COL ROW]", &Impl::cmdPrint},
-      {"expect", 2, 4, "expect NAME[.PROP] [COL ROW] TEXT", &Impl::cmdExpect},
-      {"screenshot", 1, 1, "screenshot PATH", &Impl::cmdScreenshot},
+      {"print", 1, 3, "print NAME[.PROP] [COL ROW]", &Impl::cmdPrint, true},
+      {"expect", 2, 4, "expect NAME[.PROP] [COL ROW] TEXT", &Impl::cmdExpect, true},
+      {"screenshot", 1, 1, "screenshot PATH", &Impl::cmdScreenshot, true},
   };
   for (const Command& c : commands)
     if (name == QLatin1String(c.name)) return &c;
@@ -126,6 +137,8 @@ QString ScriptRunner::Impl::runLine(const QStringList& words) {
   const bool countOk = args.size() >= c->minArgs && args.size() <= c->maxArgs &&
                        (args.size() - c->minArgs) % 2 == 0;
   if (!countOk) return QString("usage: %1").arg(QLatin1String(c->usage));
+  // What it shows must include what due timers and window-system input have done.
+  if (c->looks && passOwed) passEvents();
   return (this->*(c->run))(args);
 }
 
@@ -291,7 +304,7 @@ int ScriptRunner::run(Form1& form) {
   form.show();
   form.activateWindow();
   (void)QTest::qWaitForWindowExposed(&form, 2000);
-  QCoreApplication::processEvents();
+  m->passEvents();
 
   int status = -1;
   for (int i = 0; i < lines.size() && !m->exitRequested; ++i) {
@@ -307,8 +320,15 @@ int ScriptRunner::run(Form1& form) {
       status = 2;
       break;
     }
-    // What the engineer's next action would find done: queued updates and due timers.
-    QCoreApplication::processEvents();
+    // What the engineer's next action would find done: queued calls and repaints at once,
+    // due timers and window-system input within a millisecond. A full pass of the event
+    // loop after every line would cost more than a scripted click's own work.
+    if (m->sincePass.nsecsElapsed() >= kPassEveryNs) {
+      m->passEvents();
+    } else {
+      QCoreApplication::sendPostedEvents();
+      m->passOwed = true;
+    }
   }
   QObject::disconnect(exitConn);
   if (status < 0) status = m->outFailed ? 3 : m->failed ? 1 : 0;

@@ -88,10 +88,11 @@ MemoryPanel::MemoryPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
 void MemoryPanel::readRow(int row) {
   const MemoryRowInfo& s = memoryRows().at(size_t(row));
   RowControls& r = m_rows.at(size_t(row));
-  const MemoryRequest req = readRequest(s, str(r.count->maskText()), str(r.address->maskText()));
+  const std::string count = str(r.count->maskText());
+  const MemoryRequest req = readRequest(s, count, str(r.address->maskText()));
   if (m_ctx.refused(req)) return;
   if (!runMemoryRequest(m_ctx.tx, *req)) return;
-  const auto cells = readCells(m_ctx.state.replyBuffer.data(), rowCount(str(r.count->maskText())));
+  const auto cells = readCells(m_ctx.state.replyBuffer.data(), rowCount(count));
   for (int k = 0; k < kMemoryCells; ++k) r.grid->setCellUtf8(k, 0, cells[size_t(k)]);
 }
 

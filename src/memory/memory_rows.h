@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/console_state.h"
@@ -57,8 +58,8 @@ MemoryRequest readRequest(const MemoryRowInfo& row, const std::string& countText
 MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countText,
                            const std::string& addressText, const std::vector<std::string>& cells);
 
-// The grid after a read of n bytes: n hex pairs, the rest two blanks.
-std::vector<std::string> readCells(const uint8_t* reply, int n);
+// The grid after a read of n bytes: n hex pairs, the rest two blanks (static texts).
+std::array<std::string_view, kMemoryCells> readCells(const uint8_t* reply, int n);
 
 // Runs the requests in order; false at the first failed exchange.
 bool runMemoryRequest(Transaction& tx, const std::vector<Request>& requests);

@@ -90,6 +90,24 @@ class ScriptRunnerTest : public ::testing::Test {
     btTimer->setObjectName("btTimer");
     QObject::connect(btTimer, &QPushButton::clicked, timer, qOverload<>(&QTimer::start));
 
+    // A queued call and a zero timer: what the window does right after a handler.
+    auto* btQueue = new QPushButton("q", f);
+    btQueue->setObjectName("btQueue");
+    QObject::connect(btQueue, &QPushButton::clicked, [this] {
+      QMetaObject::invokeMethod(form.get(), [this] { queuedRan = true; }, Qt::QueuedConnection);
+    });
+    auto* btSeen = new QPushButton("c", f);
+    btSeen->setObjectName("btSeen");
+    QObject::connect(btSeen, &QPushButton::clicked, [this] { edTest->setText(queuedRan ? "seen" : "unseen"); });
+    // A timer object, not a single-shot call: Qt turns a zero single shot into a queued call.
+    auto* zero = new QTimer(f);
+    zero->setSingleShot(true);
+    zero->setInterval(0);
+    QObject::connect(zero, &QTimer::timeout, [this] { edTest->setText("zero"); });
+    auto* btZero = new QPushButton("z", f);
+    btZero->setObjectName("btZero");
+    QObject::connect(btZero, &QPushButton::clicked, zero, qOverload<>(&QTimer::start));
+
     // Replaces edSwap by a new edit of the same name, and renames edRenamed.
     auto* edSwap = new Edit(f);
     edSwap->setObjectName("edSwap");
@@ -127,6 +145,7 @@ class ScriptRunnerTest : public ::testing::Test {
   QStringList out, err;
   QList<QPoint> dbl, edited;
   int edDbl = 0, mmDbl = 0;
+  bool queuedRan = false;
 };
 
 TEST_F(ScriptRunnerTest, PrintsGridRowsCellsAndDrawnColours) {
@@ -273,6 +292,14 @@ TEST_F(ScriptRunnerTest, FileAnswersTheNextDialogOnly) {
 TEST_F(ScriptRunnerTest, WaitLetsTimersTick) {
   EXPECT_EQ(run("click btTimer\nexpect edTest \"\"\nwait 700\nexpect edTest ticked\n"), 0)
       << out.join('\n').toStdString();
+}
+
+// The runner passes the whole event loop only now and then between lines; the
+// next line must still find queued calls done, and a line that looks at the
+// window what a due timer did.
+TEST_F(ScriptRunnerTest, NextLineFindsQueuedCallsAndALookFindsDueTimers) {
+  EXPECT_EQ(run("click btQueue\nclick btSeen\nexpect edTest seen\nclick btZero\nexpect edTest zero\n"), 0)
+      << out.join('\n').toStdString() << err.join('\n').toStdString();
 }
 
 TEST_F(ScriptRunnerTest, TypeGoesThroughKeyFiltersAndTheGridEditor) {
