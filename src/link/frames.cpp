@@ -8,27 +8,34 @@
 
 namespace fc {
 
-std::string normalisePayload(uint8_t code, std::string_view payload, bool tcp) {
-  if (code == 1) return {};
-  if (!tcp && (code == 0 || code == 10)) return {};
-  if (tcp && code == 163) return {};
-  // Mostly the text is already as the frame wants it.
-  if (std::none_of(payload.begin(), payload.end(), [](char c) { return c == ' ' || (c >= 'a' && c <= 'z'); })) {
-    return std::string(payload);
+void normalisePayloadInPlace(uint8_t code, std::string& payload, bool tcp) {
+  if (code == 1 || (!tcp && (code == 0 || code == 10)) || (tcp && code == 163)) {
+    payload.clear();
+    return;
   }
-  std::string out;
-  out.reserve(payload.size());
-  for (char c : payload) {
+  auto needsWork = [](char c) { return c == ' ' || (c >= 'a' && c <= 'z'); };
+  // Mostly the text is already as the frame wants it: then it is not touched.
+  auto from = std::find_if(payload.begin(), payload.end(), needsWork);
+  if (from == payload.end()) return;
+  auto out = from;
+  for (auto it = from; it != payload.end(); ++it) {
+    const char c = *it;
     if (c == ' ') continue;
-    out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    *out++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
+  payload.erase(out, payload.end());
+}
+
+std::string normalisePayload(uint8_t code, std::string_view payload, bool tcp) {
+  std::string out(payload);
+  normalisePayloadInPlace(code, out, tcp);
   return out;
 }
 
 namespace {
 
 void appendPayloadBytes(std::string_view normalised, std::vector<uint8_t>& out) {
-  for (size_t i = 0; i + 1 < normalised.size(); i += 2) out.push_back(HexToByte(normalised.substr(i, 2)));
+  for (size_t i = 0; i + 1 < normalised.size(); i += 2) out.push_back(hexPairToByte(normalised[i], normalised[i + 1]));
 }
 
 }  // namespace
@@ -84,9 +91,10 @@ std::vector<uint8_t> gatewayFrame(const Frame& r) {
 void gatewayFrame(const Frame& r, std::vector<uint8_t>& out) {
   static constexpr uint8_t kMark[] = {0xFF, 0x02, 'P', 'P', 'R', '3', 0x0D};
   static constexpr uint8_t kSpace[] = {0xFF, 0x02, 'P', 'P', 'R', '4', 0x0D};
-  // Sized for the worst case (every byte doubled), then cut to what it holds;
-  // a kept buffer has the room already.
-  out.resize(sizeof kMark + 1 + sizeof kSpace + 2 + 2 * (r.payload.size() + 1));
+  // Sized exactly first: a kept buffer of the same size is not touched twice.
+  size_t doubled = r.checksum == kStuffByte ? 1 : 0;
+  for (uint8_t b : r.payload) doubled += b == kStuffByte ? 1 : 0;
+  out.resize(sizeof kMark + 1 + sizeof kSpace + 3 + r.payload.size() + doubled);
   uint8_t* p = out.data();
   p = std::copy(std::begin(kMark), std::end(kMark), p);
   *p++ = r.address;
@@ -99,7 +107,6 @@ void gatewayFrame(const Frame& r, std::vector<uint8_t>& out) {
   };
   for (uint8_t b : r.payload) stuffed(b);
   stuffed(r.checksum);
-  out.resize(static_cast<size_t>(p - out.data()));
 }
 
 namespace {
@@ -140,8 +147,18 @@ size_t expectedCount(const Frame& r, ReplyShape shape) {
 
 bool replyPasses(ReplyShape shape, uint8_t checksum, const uint8_t* reply) {
   if (shape.acknowledge) return reply[0] == checksum;
+  // Eight bytes at a time: the XOR of the words folds down to that of the bytes.
+  const size_t n = shape.dataBytes < 0 ? 0 : static_cast<size_t>(shape.dataBytes) + 1;
+  uint64_t w = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, reply + i, 8);
+    w ^= v;
+  }
   uint8_t x = 0;
-  for (int i = 0; i <= shape.dataBytes; ++i) x ^= reply[i];
+  for (; i < n; ++i) x ^= reply[i];
+  for (int s = 0; s < 64; s += 8) x ^= static_cast<uint8_t>(w >> s);
   return x == 0;
 }
 

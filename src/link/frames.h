@@ -17,6 +17,7 @@ constexpr size_t kMaxExpected = 255;      // the gateway count E is one byte
 // Blanks removed and upper case; code 1 always empty; the serial transport
 // also empties 0 and 10, the TCP transport 163.
 std::string normalisePayload(uint8_t code, std::string_view payload, bool tcp);
+void normalisePayloadInPlace(uint8_t code, std::string& payload, bool tcp);
 // One byte per digit pair of a normalised payload; an odd last digit is dropped.
 std::vector<uint8_t> payloadBytes(std::string_view normalised);
 uint8_t lengthByte(size_t payloadCount);

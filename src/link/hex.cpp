@@ -20,28 +20,13 @@ int32_t readDigits(std::string_view t, int width) {
 
 }  // namespace
 
-// Upper-case digits only, as the console writes them.
-int hexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string ByteToHex(uint8_t b) {
   return {kHexDigits[b >> 4], kHexDigits[b & 0x0F]};
 }
 
 uint8_t HexToByte(std::string_view t) {
-  int hi = 0;
-  int lo = 0;
-  if (t.size() >= 2) {
-    hi = hexDigitValue(t[0]);
-    lo = hexDigitValue(t[1]);
-  } else if (t.size() == 1) {
-    lo = hexDigitValue(t[0]);
-  }
-  // A non-digit is -1: in the low place it reads as F, in the high place -16 -> F0.
-  return static_cast<uint8_t>((hi * 16 + (lo & 15)) & 0xFF);
+  if (t.size() >= 2) return hexPairToByte(t[0], t[1]);
+  return t.empty() ? 0 : hexPairToByte('0', t[0]);
 }
 
 int32_t Hex3ToInt(std::string_view t) { return readDigits(t, 3); }

@@ -18,6 +18,16 @@ std::string WordToHex(int32_t v);
 std::string Int24ToHex(int32_t v);
 
 // Value of one character in "0123456789ABCDEF", or -1.
-int hexDigitValue(char c);
+inline int hexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Two digits as HexToByte reads them: a non-digit is -1, so F in the low
+// place and F0 in the high place.
+inline uint8_t hexPairToByte(char hi, char lo) {
+  return static_cast<uint8_t>((hexDigitValue(hi) * 16 + (hexDigitValue(lo) & 15)) & 0xFF);
+}
 
 }  // namespace fc

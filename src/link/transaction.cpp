@@ -86,7 +86,7 @@ ResultCode Transaction::runSerial(ExchangeRecord& rec) {
     return ResultCode::BadSpeed;
   }
   const uint8_t code = m_state.currentCommand;
-  m_state.payload = normalisePayload(code, m_state.payload, false);
+  normalisePayloadInPlace(code, m_state.payload, false);
   const Frame req = buildFrame(HexToByte(m_link.addressText), code, m_state.payload);
   if (req.payload.size() > kMaxPayloadBytes) {
     return ResultCode::BadLength;
@@ -157,7 +157,7 @@ ResultCode Transaction::runTcp(ExchangeRecord& rec) {
   }
 
   const uint8_t code = m_state.currentCommand;
-  m_state.payload = normalisePayload(code, m_state.payload, true);
+  normalisePayloadInPlace(code, m_state.payload, true);
   // Nothing below calls out of the link layer, so the kept frame and reply
   // buffers cannot be taken by another exchange meanwhile.
   Frame& req = m_frame;

@@ -31,6 +31,10 @@ TEST(Frames, NormalisePayload) {
       {163, "a1", true, ""},
       {163, "a1", false, "A1"},
       {5, "", false, ""},
+      {5, "0A0B", true, "0A0B"},    // already normal
+      {5, "0A0b", true, "0A0B"},    // only the last character changes
+      {5, "   ", true, ""},
+      {5, "0a 0b  ", false, "0A0B"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(normalisePayload(c.code, c.in, c.tcp), c.out) << int(c.code) << " '" << c.in << "' " << c.tcp;
@@ -149,6 +153,25 @@ TEST(Frames, ReplyChecks) {
   const uint8_t zero[] = {0x00};
   EXPECT_TRUE(replyPasses({false, 0}, 0x5A, zero));
   EXPECT_FALSE(replyPasses({false, 0}, 0x5A, ack));
+}
+
+// The data XOR covers exactly dataBytes + 1 bytes, whatever their number: a
+// wrong byte anywhere among them fails, one just beyond them does not count.
+TEST(Frames, ReplyXorCoversEveryDataByteAtEveryLength) {
+  for (int n = 0; n <= 128; ++n) {
+    std::vector<uint8_t> b(size_t(n) + 2);
+    uint8_t x = 0;
+    for (int i = 0; i < n; ++i) x ^= b[size_t(i)] = uint8_t(i * 37 + n);
+    b[size_t(n)] = x;
+    b[size_t(n) + 1] = 0x5C;  // beyond the checked bytes
+    const ReplyShape shape{false, n};
+    EXPECT_TRUE(replyPasses(shape, 0, b.data())) << n;
+    for (int i = 0; i <= n; ++i) {
+      b[size_t(i)] ^= 0x40;
+      EXPECT_FALSE(replyPasses(shape, 0, b.data())) << n << " " << i;
+      b[size_t(i)] ^= 0x40;
+    }
+  }
 }
 
 TEST(Frames, UndoublerAcrossReads) {
