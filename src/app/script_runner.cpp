@@ -87,7 +87,8 @@ struct ScriptRunner::Impl {
   };
   static const Command* findCommand(const QString& name);
 
-  QString runLine(const QStringList& words);
+  // Takes the command's name off the words and runs it on the rest.
+  QString runLine(QStringList& words);
   void note(const QString& text) { err(QString("%1:%2: note: %3").arg(file).arg(line).arg(text)); }
   QString target(const QString& word, bool allowProp, ScriptTarget& t) {
     return resolveTarget(*form, word, allowProp, t, &controls);
@@ -129,10 +130,11 @@ const ScriptRunner::Impl::Command* ScriptRunner::Impl::findCommand(const QString
   return nullptr;
 }
 
-QString ScriptRunner::Impl::runLine(const QStringList& words) {
+QString ScriptRunner::Impl::runLine(QStringList& words) {
   const Command* c = findCommand(words.first());
   if (!c) return QString("unknown command %1").arg(quotedWord(words.first()));
-  const QStringList args = words.mid(1);
+  words.removeFirst();
+  const QStringList& args = words;
   // Optional arguments come in pairs (COL ROW).
   const bool countOk = args.size() >= c->minArgs && args.size() <= c->maxArgs &&
                        (args.size() - c->minArgs) % 2 == 0;
@@ -307,12 +309,12 @@ int ScriptRunner::run(Form1& form) {
   m->passEvents();
 
   int status = -1;
+  QStringList words;  // kept from line to line: its room is reused
   for (int i = 0; i < lines.size() && !m->exitRequested; ++i) {
     m->line = i + 1;
     QString l = lines[i];
     if (l.endsWith('\r')) l.chop(1);
     if (isSkippedLine(l)) continue;
-    QStringList words;
     QString error = splitWords(l, words);
     if (error.isEmpty()) error = m->runLine(words);
     if (!error.isEmpty()) {
