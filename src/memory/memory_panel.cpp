@@ -26,7 +26,17 @@ StaticText* makeText(QWidget* f, const char* name, const char* text, int x, int 
   return t;
 }
 
-std::string str(const QString& s) { return s.toStdString(); }
+// The row's texts are a few ASCII characters: copied unit by unit, without
+// the UTF-8 buffer toStdString builds on the way.
+std::string str(const QString& s) {
+  std::string out(size_t(s.size()), '\0');
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t u = s[i].unicode();
+    if (u >= 0x80) return s.toStdString();
+    out[size_t(i)] = char(u);
+  }
+  return out;
+}
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace

@@ -119,12 +119,6 @@ void StringGrid::refreshTexts(const QModelIndex& topLeft, const QModelIndex& bot
       }
 }
 
-QString* StringGrid::shownText(int col, int row) {
-  if (col < 0 || row < 0 || col >= m_textCols) return nullptr;
-  const size_t i = size_t(row) * size_t(m_textCols) + size_t(col);
-  return i < m_texts.size() ? &m_texts[i] : nullptr;
-}
-
 void StringGrid::setCell(int col, int row, const QString& text) {
   const QString* shown = shownText(col, row);
   if (!shown || *shown == text) return;
@@ -137,13 +131,16 @@ namespace {
 // Most decoder texts are ASCII (hex digits, Latin letters): compared unit by
 // unit; anything else through Qt's comparison of the two encodings.
 bool sameText(const QString& shown, std::string_view utf8) {
-  bool ascii = true;
-  for (char c : utf8) ascii = ascii && (static_cast<unsigned char>(c) & 0x80) == 0;
-  if (!ascii) return QAnyStringView::equal(shown, QUtf8StringView(utf8.data(), qsizetype(utf8.size())));
-  if (shown.size() != qsizetype(utf8.size())) return false;
-  for (size_t i = 0; i < utf8.size(); ++i)
-    if (shown[qsizetype(i)].unicode() != static_cast<unsigned char>(utf8[i])) return false;
-  return true;
+  const qsizetype n = qsizetype(utf8.size());
+  const qsizetype m = shown.size();
+  const QChar* u = shown.constData();
+  for (qsizetype i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c & 0x80) return QAnyStringView::equal(shown, QUtf8StringView(utf8.data(), n));
+    // Up to the first byte above ASCII, bytes and UTF-16 units pair one to one.
+    if (i >= m || u[i].unicode() != c) return false;
+  }
+  return m == n;
 }
 
 }  // namespace

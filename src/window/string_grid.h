@@ -81,7 +81,11 @@ class StringGrid : public QTableWidget {
   // signals, so it holds whatever way a cell was changed.
   void refreshTexts(const QModelIndex& topLeft, const QModelIndex& bottomRight);
   void rebuildTexts();
-  QString* shownText(int col, int row);
+  QString* shownText(int col, int row) {
+    if (col < 0 || row < 0 || col >= m_textCols) return nullptr;
+    const size_t i = size_t(row) * size_t(m_textCols) + size_t(col);
+    return i < m_texts.size() ? &m_texts[i] : nullptr;
+  }
   std::vector<QString> m_texts;
   int m_textCols = 0;
 };

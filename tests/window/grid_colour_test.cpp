@@ -111,10 +111,15 @@ TEST(GridCells, OutsideTheGridIsDroppedAndAnUnchangedTextIsQuiet) {
   EXPECT_EQ(g.rowTexts(1), QStringList({QString::fromUtf8("Ож"), "CD", ""}));
   // ASCII against what is shown: another length, another letter, a shown
   // text that is not ASCII.
-  for (const char* t : {"A", "AB", "AC", "", "Tm", "Ож", "Tm"}) {
+  for (const char* t : {"A", "AB", "AC", "", "Tm", "Ож", "Tm", "TОх", "TОж", "ABC", "AB"}) {
     g.setCellUtf8(2, 1, t);
     EXPECT_EQ(g.cell(2, 1), QString::fromUtf8(t));
   }
+  // ASCII first, then a Cyrillic letter: the same text again changes nothing.
+  g.setCellUtf8(2, 1, "TОх");
+  changes = 0;
+  g.setCellUtf8(2, 1, "TОх");
+  EXPECT_EQ(changes, 0);
 }
 
 TEST(GridTyping, KeyFilterAppliesPerCell) {
