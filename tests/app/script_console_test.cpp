@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "FILE:1: MS must be a number, not \"soon\""},
         StatusCase{"UnterminatedQuote", "set edIP \"127.0.0.1\nprint edIP\n", 2, {},
                    "FILE:1: unterminated quote"},
+        StatusCase{"MalformedLineStopsOnlyAtItsTurn", "print lbIP\nset edIP \"x\nprint lbPort\n", 2,
+                   {"lbIP: IP"}, "FILE:2: unterminated quote"},
         StatusCase{"UnknownKey", "key Alt+Nothing\n", 2, {}, "FILE:1: unknown key Alt+Nothing"},
         StatusCase{"SetOnAButton", "set sbExit x\n", 2, {},
                    "FILE:1: set: sbExit is not an edit, mask edit or combo box"},
