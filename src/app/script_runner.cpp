@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "script_actions.h"
 #include "script_controls.h"
@@ -295,25 +294,7 @@ int ScriptRunner::run(Form1& form) {
   }
   QString text = QString::fromUtf8(f.readAll());
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  // Split into words once, up front; a malformed line is still reported only
-  // when its turn comes, after the lines before it have run.
-  struct Line {
-    int number;
-    QStringList words;
-    QString error;
-  };
-  std::vector<Line> script;
-  {
-    const QStringList lines = text.split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-      QString l = lines[i];
-      if (l.endsWith('\r')) l.chop(1);
-      if (isSkippedLine(l)) continue;
-      Line parsed{i + 1, {}, {}};
-      parsed.error = splitWords(l, parsed.words);
-      script.push_back(std::move(parsed));
-    }
-  }
+  const QStringList lines = text.split('\n');
 
   m->form = &form;
   m->controls = ControlCache{};
@@ -328,11 +309,14 @@ int ScriptRunner::run(Form1& form) {
   m->passEvents();
 
   int status = -1;
-  for (Line& next : script) {
-    if (m->exitRequested) break;
-    m->line = next.number;
-    QString error = next.error;
-    if (error.isEmpty()) error = m->runLine(next.words);
+  QStringList words;  // kept from line to line: its room is reused
+  for (int i = 0; i < lines.size() && !m->exitRequested; ++i) {
+    m->line = i + 1;
+    QString l = lines[i];
+    if (l.endsWith('\r')) l.chop(1);
+    if (isSkippedLine(l)) continue;
+    QString error = splitWords(l, words);
+    if (error.isEmpty()) error = m->runLine(words);
     if (!error.isEmpty()) {
       m->err(QString("%1:%2: %3").arg(m->file).arg(m->line).arg(error));
       status = 2;
