@@ -1,10 +1,13 @@
 /* The reference client: a blocking socket, one send per request, reads until
- * the reply is whole. Usage: min_client PORT COUNT [ADDRESS]
- * Reads 16 EEPROM bytes at 000 COUNT times; prints the figures of the loop. */
+ * the reply is whole. Usage: min_client PORT COUNT [ADDRESS [drain]]
+ * Reads 16 EEPROM bytes at 000 COUNT times; prints the figures of the loop.
+ * With "drain" it first reads and drops whatever is waiting, before every
+ * request, as the console's transaction must. */
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,11 +20,12 @@ static double now_us(clockid_t id) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: min_client PORT COUNT [ADDRESS]\n");
+    fprintf(stderr, "usage: min_client PORT COUNT [ADDRESS [drain]]\n");
     return 2;
   }
   const int port = atoi(argv[1]), count = atoi(argv[2]);
   const unsigned char addr = (unsigned char)(argc > 3 ? strtol(argv[3], NULL, 16) : 3);
+  const int drain = argc > 4 && strcmp(argv[4], "drain") == 0;
   const unsigned char body[] = {5, 4, 0x10, 0x00, 0x00}; /* L, command, count, address */
   unsigned char req[32];
   int n = 0;
@@ -51,8 +55,14 @@ int main(int argc, char** argv) {
   int ok = 0;
   const double t0 = now_us(CLOCK_MONOTONIC), c0 = now_us(CLOCK_PROCESS_CPUTIME_ID);
   for (int k = 0; k < count; ++k) {
-    if (send(fd, req, (size_t)n, 0) != n) return 1;
     unsigned char buf[512], x = 0;
+    if (drain) {
+      ssize_t d;
+      while ((d = recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0) {
+      }
+      if (d == 0) return 1; /* the gateway left */
+    }
+    if (send(fd, req, (size_t)n, 0) != n) return 1;
     int got = 0, pair = 0;
     while (got < expected) {
       const ssize_t r = recv(fd, buf, sizeof buf, 0);

@@ -137,10 +137,12 @@ struct Sim {
   }
 };
 
-bool cClient(uint16_t port, int count, Figure& f) {
+bool cClient(uint16_t port, int count, Figure& f, bool drain = false) {
   Figure total;
   std::string out;
-  if (!runChild({FC_MIN_CLIENT_BIN, std::to_string(port), std::to_string(count)}, total, out)) return false;
+  std::vector<std::string> args = {FC_MIN_CLIENT_BIN, std::to_string(port), std::to_string(count)};
+  if (drain) args.insert(args.end(), {"03", "drain"});
+  if (!runChild(args, total, out)) return false;
   return std::sscanf(out.c_str(), "exchanges %*d ok %*d wall_us %lf cpu_us %lf", &f.wallUs, &f.cpuUs) == 2;
 }
 
@@ -267,36 +269,41 @@ int main(int argc, char** argv) {
   const std::string openTcp = "set meAdrK 03\nset edPort " + std::to_string(port) + "\nclick sbOnOfRs\nexpect edColorRS.color clLime\n";
   std::printf("%d exchanges per client and round (16-byte EEPROM reads), %d paired rounds, medians\n", count, rounds);
   if (g_simCpu >= 0) std::printf("fire-sim on CPU %d, every client on CPU %d\n", g_simCpu, g_clientCpu);
-  std::vector<double> cw, cc, lw, lc, ww, wc, lwr, lcr, wwr, wcr;
+  // The plain C client, the same with the transaction's read of stale bytes
+  // before each request, the link layer and the window.
+  constexpr int kClients = 4;
+  const char* names[kClients] = {"minimal C client", "C client + stale-byte read", "console link layer",
+                                 "console window, offscreen"};
+  std::vector<double> wall[kClients], cpu[kClients], wallRatio[kClients], cpuRatio[kClients];
   for (int r = 0; r < rounds; ++r) {
-    Figure c, l, w;
+    Figure f[kClients];
     // Rotated order, so that no client always runs first after a quiet spell.
     bool ok = true;
-    for (int k = 0; k < 3; ++k) {
-      switch ((r + k) % 3) {
-        case 0: ok = ok && cClient(uint16_t(port), count, c); break;
-        case 1: ok = ok && linkLayer(uint16_t(port), count, l); break;
-        case 2: ok = ok && window(files, openTcp, "click sbREE\n", count, w); break;
+    for (int k = 0; k < kClients; ++k) {
+      switch ((r + k) % kClients) {
+        case 0: ok = ok && cClient(uint16_t(port), count, f[0]); break;
+        case 1: ok = ok && cClient(uint16_t(port), count, f[1], true); break;
+        case 2: ok = ok && linkLayer(uint16_t(port), count, f[2]); break;
+        case 3: ok = ok && window(files, openTcp, "click sbREE\n", count, f[3]); break;
       }
     }
     if (!ok) {
       std::printf("round %d failed\n", r + 1);
       return 1;
     }
-    std::printf("  round %d: C %.1f/%.1f  link %.1f/%.1f  window %.1f/%.1f us (wall/CPU)\n", r + 1, c.wallUs, c.cpuUs,
-                l.wallUs, l.cpuUs, w.wallUs, w.cpuUs);
-    cw.push_back(c.wallUs), cc.push_back(c.cpuUs), lw.push_back(l.wallUs), lc.push_back(l.cpuUs);
-    ww.push_back(w.wallUs), wc.push_back(w.cpuUs);
-    lwr.push_back(l.wallUs / c.wallUs), lcr.push_back(l.cpuUs / c.cpuUs);
-    wwr.push_back(w.wallUs / c.wallUs), wcr.push_back(w.cpuUs / c.cpuUs);
+    std::printf("  round %d: C %.1f/%.1f  C+read %.1f/%.1f  link %.1f/%.1f  window %.1f/%.1f us (wall/CPU)\n", r + 1,
+                f[0].wallUs, f[0].cpuUs, f[1].wallUs, f[1].cpuUs, f[2].wallUs, f[2].cpuUs, f[3].wallUs, f[3].cpuUs);
+    for (int k = 0; k < kClients; ++k) {
+      wall[k].push_back(f[k].wallUs), cpu[k].push_back(f[k].cpuUs);
+      wallRatio[k].push_back(f[k].wallUs / f[0].wallUs), cpuRatio[k].push_back(f[k].cpuUs / f[0].cpuUs);
+    }
   }
-  std::printf("\n%-26s %12s %12s %12s %12s\n", "per exchange (medians)", "wall us", "CPU us", "wall ratio", "CPU ratio");
-  std::printf("%-26s %12.1f %12.1f %12s %12s\n", "minimal C client", median(cw), median(cc), "1", "1");
-  std::printf("%-26s %12.1f %12.1f %12.2f %12.2f\n", "console link layer", median(lw), median(lc), median(lwr),
-              median(lcr));
-  std::printf("%-26s %12.1f %12.1f %12.2f %12.2f\n", "console window, offscreen", median(ww), median(wc), median(wwr),
-              median(wcr));
-  std::printf("(ratios are medians of the per-round ratios)\n");
+  std::printf("\n%-28s %10s %10s %12s %12s\n", "per exchange (medians)", "wall us", "CPU us", "wall ratio", "CPU ratio");
+  for (int k = 0; k < kClients; ++k) {
+    std::printf("%-28s %10.1f %10.1f %12.2f %12.2f\n", names[k], median(wall[k]), median(cpu[k]),
+                median(wallRatio[k]), median(cpuRatio[k]));
+  }
+  std::printf("(ratios to the minimal C client are medians of the per-round ratios)\n");
 
   {
     PiecedGateway pieced;
