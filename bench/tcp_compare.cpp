@@ -178,7 +178,9 @@ std::string repeat(const std::string& line, int n) {
 }
 
 // The window: a script of `count` clicks minus the same script without them,
-// so the start-up of the program drops out.
+// so the start-up of the program drops out. Each script runs three times and
+// the least wall and CPU time of each count: the start-up alone moves by
+// several milliseconds from run to run, which would swamp short series.
 bool window(const Files& files, const std::string& openLines, const std::string& click, int count, Figure& f) {
   const std::string settings = files.write("console.ini", "[gateway]\naddress=127.0.0.1\n");
   const std::string base = files.write("base.fcs", openLines);
@@ -186,7 +188,13 @@ bool window(const Files& files, const std::string& openLines, const std::string&
   const std::string full = files.write("full.fcs", openLines + repeat(click, count) + "expect edTextRs \"\"\n");
   auto run = [&](const std::string& script, Figure& t) {
     std::string out;
-    return runChild({FC_CONSOLE_BIN, "--settings", settings, "--script", script}, t, out, "offscreen");
+    for (int k = 0; k < 3; ++k) {
+      Figure one;
+      if (!runChild({FC_CONSOLE_BIN, "--settings", settings, "--script", script}, one, out, "offscreen")) return false;
+      t.wallUs = k == 0 ? one.wallUs : std::min(t.wallUs, one.wallUs);
+      t.cpuUs = k == 0 ? one.cpuUs : std::min(t.cpuUs, one.cpuUs);
+    }
+    return true;
   };
   Figure b, a;
   if (!run(base, b) || !run(full, a)) return false;
