@@ -178,17 +178,19 @@ std::string repeat(const std::string& line, int n) {
 }
 
 // The window: a script of `count` clicks minus the same script without them,
-// so the start-up of the program drops out. Each script runs three times and
-// the least wall and CPU time of each count: the start-up alone moves by
-// several milliseconds from run to run, which would swamp short series.
-bool window(const Files& files, const std::string& openLines, const std::string& click, int count, Figure& f) {
+// so the start-up of the program drops out. The start-up alone moves by tens
+// of milliseconds from run to run, which would swamp a short series: each
+// script runs `fullRuns` times (the start-up alone three times) and the least
+// wall and CPU time of each count.
+bool window(const Files& files, const std::string& openLines, const std::string& click, int count, Figure& f,
+            int fullRuns = 3) {
   const std::string settings = files.write("console.ini", "[gateway]\naddress=127.0.0.1\n");
   const std::string base = files.write("base.fcs", openLines);
   // The last exchange must have passed, or the figures mean nothing.
   const std::string full = files.write("full.fcs", openLines + repeat(click, count) + "expect edTextRs \"\"\n");
-  auto run = [&](const std::string& script, Figure& t) {
+  auto run = [&](const std::string& script, int runs, Figure& t) {
     std::string out;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < runs; ++k) {
       Figure one;
       if (!runChild({FC_CONSOLE_BIN, "--settings", settings, "--script", script}, one, out, "offscreen")) return false;
       t.wallUs = k == 0 ? one.wallUs : std::min(t.wallUs, one.wallUs);
@@ -197,7 +199,7 @@ bool window(const Files& files, const std::string& openLines, const std::string&
     return true;
   };
   Figure b, a;
-  if (!run(base, b) || !run(full, a)) return false;
+  if (!run(base, 3, b) || !run(full, fullRuns, a)) return false;
   f.wallUs = (a.wallUs - b.wallUs) / count;
   f.cpuUs = (a.cpuUs - b.cpuUs) / count;
   return true;
@@ -347,7 +349,8 @@ int main(int argc, char** argv) {
           ok = runChild({bin, pty.firstLine, std::to_string(serialCount)}, total, out) &&
                std::sscanf(out.c_str(), "exchanges %*d ok %*d wall_us %lf cpu_us %lf", &f[k].wallUs, &f[k].cpuUs) == 2;
         } else {
-          ok = window(files, openPty, "click sbStatus\n", serialCount, f[k]);
+          // Three times the clicks, run once: 20 ms each leave the start-up noise small.
+          ok = window(files, openPty, "click sbStatus\n", 3 * serialCount, f[k], 1);
         }
       }
       if (!ok) {
@@ -356,8 +359,8 @@ int main(int argc, char** argv) {
       }
       for (int k = 0; k < 3; ++k) w[k].push_back(f[k].wallUs), c[k].push_back(f[k].cpuUs);
     }
-    std::printf("\non a pty, no echo, status reads, %d per client and round, medians of %d rounds:\n", serialCount,
-                std::min(rounds, 3));
+    std::printf("\non a pty, no echo, status reads, %d per client and round (the window %d), medians of %d rounds:\n",
+                serialCount, 3 * serialCount, std::min(rounds, 3));
     std::printf("%-26s %22s %12s\n", "", "beyond the 20 ms probe", "CPU");
     const char* names[3] = {"minimal C serial client", "console link layer", "console window, offscreen"};
     for (int k = 0; k < 3; ++k)
