@@ -1,10 +1,21 @@
 #include "hex.h"
 
+#include <array>
+
 namespace fc {
 
 namespace {
 
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+// Every byte's two digits, so that a byte's text needs no allocation.
+constexpr std::array<char, 512> kHexPairs = [] {
+  constexpr char digits[] = "0123456789ABCDEF";
+  std::array<char, 512> t{};
+  for (size_t b = 0; b < 256; ++b) {
+    t[2 * b] = digits[b >> 4];
+    t[2 * b + 1] = digits[b & 0x0F];
+  }
+  return t;
+}();
 
 // Digit values of the last `width` positions of a text padded on the left
 // with zeros; a short text never makes us read past its end.
@@ -20,9 +31,9 @@ int32_t readDigits(std::string_view t, int width) {
 
 }  // namespace
 
-std::string ByteToHex(uint8_t b) {
-  return {kHexDigits[b >> 4], kHexDigits[b & 0x0F]};
-}
+std::string_view ByteHexView(uint8_t b) { return {&kHexPairs[2 * size_t(b)], 2}; }
+
+std::string ByteToHex(uint8_t b) { return std::string(ByteHexView(b)); }
 
 uint8_t HexToByte(std::string_view t) {
   if (t.size() >= 2) return hexPairToByte(t[0], t[1]);

@@ -9,6 +9,8 @@
 namespace fc {
 
 std::string ByteToHex(uint8_t b);
+// The same two digits as a view of static storage.
+std::string_view ByteHexView(uint8_t b);
 uint8_t HexToByte(std::string_view t);
 // Shorter texts are padded with leading zeros, as HexToByte does.
 int32_t Hex3ToInt(std::string_view t);

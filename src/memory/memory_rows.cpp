@@ -107,25 +107,10 @@ MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countTex
   return r;
 }
 
-namespace {
-
-// Every byte's hex pair, so that a read row's texts need no allocation.
-constexpr std::array<char, 512> kHexPairs = [] {
-  constexpr char digits[] = "0123456789ABCDEF";
-  std::array<char, 512> t{};
-  for (size_t b = 0; b < 256; ++b) {
-    t[2 * b] = digits[b >> 4];
-    t[2 * b + 1] = digits[b & 0x0F];
-  }
-  return t;
-}();
-
-}  // namespace
-
 std::array<std::string_view, kMemoryCells> readCells(const uint8_t* reply, int n) {
   std::array<std::string_view, kMemoryCells> cells;
   cells.fill("  ");
-  for (int k = 0; k < n && k < kMemoryCells; ++k) cells[size_t(k)] = {&kHexPairs[2 * size_t(reply[k])], 2};
+  for (int k = 0; k < n && k < kMemoryCells; ++k) cells[size_t(k)] = ByteHexView(reply[k]);
   return cells;
 }
 

@@ -72,41 +72,35 @@ class ScriptRunnerTest : public ::testing::Test {
     QObject::connect(mm, &Memo::doubleClicked, [this] { ++mmDbl; });
     (new Memo(f))->setObjectName("mmEmpty");
 
-    auto* btMsg = new QPushButton("m", f);
-    btMsg->setObjectName("btMsg");
-    QObject::connect(btMsg, &QPushButton::clicked, [this] {
+    auto button = [f](const char* name) {
+      auto* b = new QPushButton(name, f);
+      b->setObjectName(name);
+      return b;
+    };
+    auto oneShot = [f](int ms, auto slot) {
+      auto* t = new QTimer(f);
+      t->setSingleShot(true);
+      t->setInterval(ms);
+      QObject::connect(t, &QTimer::timeout, slot);
+      return t;
+    };
+    QObject::connect(button("btMsg"), &QPushButton::clicked, [this] {
       form->context().ui.message(form.get(), QString::fromUtf8("Неверное число: x1"));
     });
-    auto* btFile = new QPushButton("f", f);
-    btFile->setObjectName("btFile");
-    QObject::connect(btFile, &QPushButton::clicked,
+    QObject::connect(button("btFile"), &QPushButton::clicked,
                      [this] { edTest->setText(form->context().ui.openFileName(form.get(), "*.txt")); });
-
-    auto* timer = new QTimer(f);
-    timer->setSingleShot(true);
-    timer->setInterval(400);
-    QObject::connect(timer, &QTimer::timeout, [this] { edTest->setText("ticked"); });
-    auto* btTimer = new QPushButton("t", f);
-    btTimer->setObjectName("btTimer");
-    QObject::connect(btTimer, &QPushButton::clicked, timer, qOverload<>(&QTimer::start));
+    QTimer* timer = oneShot(400, [this] { edTest->setText("ticked"); });
+    QObject::connect(button("btTimer"), &QPushButton::clicked, timer, qOverload<>(&QTimer::start));
 
     // A queued call and a zero timer: what the window does right after a handler.
-    auto* btQueue = new QPushButton("q", f);
-    btQueue->setObjectName("btQueue");
-    QObject::connect(btQueue, &QPushButton::clicked, [this] {
+    QObject::connect(button("btQueue"), &QPushButton::clicked, [this] {
       QMetaObject::invokeMethod(form.get(), [this] { queuedRan = true; }, Qt::QueuedConnection);
     });
-    auto* btSeen = new QPushButton("c", f);
-    btSeen->setObjectName("btSeen");
-    QObject::connect(btSeen, &QPushButton::clicked, [this] { edTest->setText(queuedRan ? "seen" : "unseen"); });
+    QObject::connect(button("btSeen"), &QPushButton::clicked,
+                     [this] { edTest->setText(queuedRan ? "seen" : "unseen"); });
     // A timer object, not a single-shot call: Qt turns a zero single shot into a queued call.
-    auto* zero = new QTimer(f);
-    zero->setSingleShot(true);
-    zero->setInterval(0);
-    QObject::connect(zero, &QTimer::timeout, [this] { edTest->setText("zero"); });
-    auto* btZero = new QPushButton("z", f);
-    btZero->setObjectName("btZero");
-    QObject::connect(btZero, &QPushButton::clicked, zero, qOverload<>(&QTimer::start));
+    QTimer* zero = oneShot(0, [this] { edTest->setText("zero"); });
+    QObject::connect(button("btZero"), &QPushButton::clicked, zero, qOverload<>(&QTimer::start));
 
     // Replaces edSwap by a new edit of the same name, and renames edRenamed.
     auto* edSwap = new Edit(f);
@@ -114,9 +108,7 @@ class ScriptRunnerTest : public ::testing::Test {
     edSwap->setText("old");
     auto* edRenamed = new Edit(f);
     edRenamed->setObjectName("edRenamed");
-    auto* btSwap = new QPushButton("s", f);
-    btSwap->setObjectName("btSwap");
-    QObject::connect(btSwap, &QPushButton::clicked, [f] {
+    QObject::connect(button("btSwap"), &QPushButton::clicked, [f] {
       delete f->findChild<Edit*>("edSwap");
       auto* e = new Edit(f);
       e->setObjectName("edSwap");
