@@ -4,8 +4,9 @@
 // old one. For each request it sends "OK" CR after each parity escape, the
 // line echo of the request, then the controller's reply, every 0xFF doubled.
 // On POSIX what one read of the client brings back leaves in one write, and
-// no client can hold the gateway: sockets are non-blocking, paced bytes go
-// out on a timer.
+// paced bytes go out on a timer. On both, sockets are non-blocking and no
+// client can hold the gateway: one that stops reading is dropped when a new
+// client knocks or the gateway stops.
 #include <atomic>
 #include <cstdint>
 #include <thread>

@@ -3,6 +3,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -33,6 +34,38 @@ bool winsockReady() {
 // How often the serving thread looks at the stop flag: Winsock has no pipe
 // to wake a select() with.
 constexpr long kStopCheckUs = 50'000;
+
+// Waits until the client takes bytes again. Gives up when the gateway stops
+// or a new client knocks (the newest client wins): a client that stopped
+// reading must not hold the gateway, nor the window's exit, which joins it.
+bool waitWritable(SOCKET s, SOCKET listening, const std::atomic<bool>& stop) {
+  while (!stop) {
+    fd_set writable, knock;
+    FD_ZERO(&writable);
+    FD_SET(s, &writable);
+    FD_ZERO(&knock);
+    FD_SET(listening, &knock);
+    timeval tv{0, kStopCheckUs};
+    if (::select(0, &knock, &writable, nullptr, &tv) < 0) return false;
+    if (FD_ISSET(s, &writable)) return true;
+    if (FD_ISSET(listening, &knock)) return false;
+  }
+  return false;
+}
+
+// All of the bytes, on a non-blocking socket.
+bool sendAll(SOCKET s, const uint8_t* data, size_t size, SOCKET listening, const std::atomic<bool>& stop) {
+  size_t done = 0;
+  while (done < size) {
+    const int n = ::send(s, reinterpret_cast<const char*>(data + done), static_cast<int>(size - done), 0);
+    if (n > 0) {
+      done += size_t(n);
+      continue;
+    }
+    if (n == 0 || ::WSAGetLastError() != WSAEWOULDBLOCK || !waitWritable(s, listening, stop)) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -66,28 +99,18 @@ void Gateway::stop() {
 
 bool Gateway::sendBytes(int fd, const std::vector<uint8_t>& bytes, int slowByteMs) {
   const SOCKET s = sock(fd);
-  if (slowByteMs <= 0) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const int n = ::send(s, reinterpret_cast<const char*>(bytes.data() + done),
-                           static_cast<int>(bytes.size() - done), 0);
-      if (n <= 0) return false;
-      done += size_t(n);
-    }
-    return true;
-  }
-  for (uint8_t b : bytes) {
+  if (slowByteMs <= 0) return sendAll(s, bytes.data(), bytes.size(), sock(m_listen), m_stop);
+  for (const uint8_t& b : bytes) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(slowByteMs);
     while (std::chrono::steady_clock::now() < until) {
       if (m_stop) return false;
       ::Sleep(1);
     }
-    if (::send(s, reinterpret_cast<const char*>(&b), 1, 0) != 1) return false;
+    if (!sendAll(s, &b, 1, sock(m_listen), m_stop)) return false;
   }
   return true;
 }
 
-// Blocking: a client that stops reading holds this face up.
 bool Gateway::serveBytes(int fd, GatewayStream& stream, const uint8_t* data, size_t size) {
   for (const GatewayEvent& ev : stream.feed(data, size)) {
     const Answer a = answer(ev);
@@ -113,6 +136,8 @@ void Gateway::run() {
       const SOCKET fd = ::accept(sock(m_listen), nullptr, nullptr);
       if (fd != INVALID_SOCKET) {
         closeSocket(client);  // the newest client wins
+        u_long nonBlocking = 1;
+        ::ioctlsocket(fd, FIONBIO, &nonBlocking);
         client = static_cast<int>(fd);
         stream = std::make_unique<GatewayStream>();
       }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "link/console_state.h"
+#include "link/frames.h"
 #include "link/hex.h"
 #include "link/link_state.h"
 #include "link/serial_line.h"
@@ -304,6 +305,46 @@ TEST_F(WinsockGateway, FaultsGiveTheirStatusAndTheLinkRecovers) {
     EXPECT_TRUE(again) << c.name << ": " << ex.link.status;
     EXPECT_EQ(ex.reply(4), (std::vector<uint8_t>{1, 2, 3, 4})) << c.name;
   }
+}
+
+// A client that sends and never reads fills the gateway's socket: the next
+// client must still be served, and the gateway must still stop.
+TEST_F(WinsockGateway, AClientThatStopsReadingHoldsNothing) {
+  const SOCKET stuck = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  ASSERT_NE(stuck, INVALID_SOCKET);
+  const int small = 4096;
+  ::setsockopt(stuck, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&small), sizeof small);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sa.sin_port = htons(gateway.port());
+  ASSERT_EQ(::connect(stuck, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+  u_long nonBlocking = 1;
+  ::ioctlsocket(stuck, FIONBIO, &nonBlocking);
+  const std::vector<uint8_t> request = gatewayFrame(buildFrame(HexToByte(ex.link.addressText), 4, "100000"));
+  // Requests until the gateway takes no more: it is then blocked on its
+  // answers. Half a second without a byte taken counts as blocked.
+  const DWORD giveUp = ::GetTickCount() + 30'000;
+  DWORD lastTaken = ::GetTickCount();
+  size_t queued = 0;
+  while (::GetTickCount() - lastTaken < 500 && ::GetTickCount() < giveUp) {
+    const int n = ::send(stuck, reinterpret_cast<const char*>(request.data()), int(request.size()), 0);
+    if (n > 0) {
+      queued += size_t(n);
+      lastTaken = ::GetTickCount();
+    } else {
+      ::Sleep(5);
+    }
+  }
+  ASSERT_LT(::GetTickCount(), giveUp) << "the gateway kept reading " << queued << " bytes";
+
+  tcp.close();
+  ASSERT_TRUE(tcp.startConnect("127.0.0.1", gateway.port()));
+  ASSERT_TRUE(tcp.pollConnected(2000));
+  bool served = ex.run(4, "040000");
+  if (!served) served = ex.run(4, "040000");  // the first may meet the old client's drop
+  EXPECT_TRUE(served) << ex.link.status;
+  ::closesocket(stuck);
 }
 
 }  // namespace
