@@ -93,6 +93,8 @@ void tryLowLatency(int fd) {
 
 std::string comDevicePath(int n) { return "/dev/ttyS" + std::to_string(n - 1); }
 
+bool isDevicePath(std::string_view choice) { return !choice.empty() && choice.front() == '/'; }
+
 PosixSerialLine::~PosixSerialLine() { close(); }
 
 bool PosixSerialLine::open(const std::string& path) {

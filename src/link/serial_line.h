@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #ifndef _WIN32
 struct termios;
@@ -44,6 +45,9 @@ class SerialLine {
 // The device that COM n opens on this platform: "\\.\COMn" on Windows (the
 // only form that reaches COM10 and above), /dev/ttyS<n-1> elsewhere.
 std::string comDevicePath(int n);
+// Whether a link choice is a device path, opened as it stands: one that
+// starts with "/" here, with "\\.\" on Windows ("\\.\COM5").
+bool isDevicePath(std::string_view choice);
 
 #ifdef _WIN32
 

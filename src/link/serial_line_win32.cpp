@@ -16,6 +16,8 @@ HANDLE handleOf(void* h) { return static_cast<HANDLE>(h); }
 
 std::string comDevicePath(int n) { return "\\\\.\\COM" + std::to_string(n); }
 
+bool isDevicePath(std::string_view choice) { return choice.substr(0, 4) == "\\\\.\\"; }
+
 Win32SerialLine::~Win32SerialLine() { close(); }
 
 bool Win32SerialLine::open(const std::string& path) {

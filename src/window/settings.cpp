@@ -5,7 +5,7 @@
 namespace fc {
 
 std::string Settings::devicePathFor(const std::string& choice) const {
-  if (!choice.empty() && choice[0] == '/') return choice;
+  if (isDevicePath(choice)) return choice;
   int n = 0;
   for (char c : choice) {
     if (c < '0' || c > '9') return {};

@@ -14,8 +14,8 @@ struct Settings {
   uint16_t bootGuard = 0x55AA;   // word the boot loader expects before it takes over
   std::map<int, std::string> comPaths;  // COM number -> device path
 
-  // COM n is /dev/ttyS<n-1> unless the settings say otherwise; a choice that
-  // starts with "/" is a device path as it stands.
+  // COM n is /dev/ttyS<n-1> (Windows: \\.\COMn) unless the settings say
+  // otherwise; a device path ("/dev/ttyUSB0", "\\.\COM5") is taken as it stands.
   std::string devicePathFor(const std::string& choice) const;
 };
 

@@ -181,6 +181,13 @@ TEST(PeerSerialOpen, ComNumbersAboveNineUseTheDevicePrefix) {
   EXPECT_EQ(comDevicePath(12), "\\\\.\\COM12");
 }
 
+TEST(PeerSerialOpen, ADevicePathIsTakenAsItStands) {
+  struct Case { const char* choice; bool path; };
+  const Case cases[] = {{"\\\\.\\COM5", true}, {"\\\\.\\COM12", true}, {"COM5", false},
+                        {"5", false}, {"TCP", false}, {"", false}, {"\\\\", false}};
+  for (const auto& c : cases) EXPECT_EQ(isDevicePath(c.choice), c.path) << c.choice;
+}
+
 class PeerTcp : public ::testing::Test {
  protected:
   void SetUp() override {
