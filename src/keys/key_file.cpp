@@ -11,9 +11,10 @@ namespace {
 
 constexpr int32_t kPageBytes = 128;
 constexpr int32_t kEventSlot = map::kEventRecordBytes;
+constexpr int64_t kFlashAddresses = 0x1000000;
 // No flash with 24-bit addresses holds more: digits past this are refused as
 // they come, so memory stays bounded whatever file is picked.
-constexpr size_t kMaxDigits = 2 * size_t(0x1000000);
+constexpr size_t kMaxDigits = 2 * size_t(kFlashAddresses);
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
@@ -92,7 +93,10 @@ std::variant<KeyFile, KeyFileError> parseKeyFile(std::string_view text) {
 
 std::variant<std::monostate, KeyFileError> checkKeyFileRoom(const KeyFile& file, int32_t memoryTop) {
   // The event table starts at the list end rounded up to a slot and needs one slot.
-  const int64_t lastStart = (int64_t(memoryTop) - kEventSlot) & ~int64_t(kEventSlot - 1);
+  // The chip count can claim more than 24-bit addresses reach (a blank EEPROM
+  // reads 0xFF); past them a write would land at address 0 again.
+  const int64_t top = std::min<int64_t>(memoryTop, kFlashAddresses);
+  const int64_t lastStart = (top - kEventSlot) & ~int64_t(kEventSlot - 1);
   const int64_t maxBytes = lastStart - int64_t(map::flKeys);
   if (int64_t(file.bytes()) <= maxBytes) return std::monostate{};
   const size_t firstOut = size_t(std::max<int64_t>(maxBytes, 0)) * 2;

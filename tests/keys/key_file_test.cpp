@@ -106,5 +106,19 @@ TEST(KeyFile, RoomLeavesOneEventSlotBelowTheTop) {
   EXPECT_TRUE(std::holds_alternative<std::monostate>(checkKeyFileRoom(over, 0x20000)));
 }
 
+TEST(KeyFile, RoomEndsWithTheFlashAddressesWhateverTheChipCount) {
+  // A blank EEPROM reads 0xFF chips: a "top" far past the 24-bit addresses.
+  // A list running past 0xFFFFFF would be written from address 0 again,
+  // over its own end pointer.
+  const int32_t blankEepromTop = 0xFF * 0x20000;
+  KeyFile last;  // ends where the last event slot of the address space starts
+  last.hex.assign(2 * size_t(0xFFFFF8 - 0x20), '1');
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(checkKeyFileRoom(last, blankEepromTop)));
+  KeyFile past = last;
+  past.hex.append(2, '1');
+  EXPECT_EQ(std::get<KeyFileError>(checkKeyFileRoom(past, blankEepromTop)),
+            (KeyFileError{KeyFileError::NoRoom, 1}));
+}
+
 }  // namespace
 }  // namespace fc
