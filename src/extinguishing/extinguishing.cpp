@@ -7,7 +7,8 @@ namespace fc {
 
 namespace {
 // EEPROM addresses are 16 bits on the wire; a group past 31 is sent as it is.
-uint32_t routeTimeAddress(int group) { return uint32_t(map::eeRouteTime + group) & 0xFFFF; }
+// Summed unsigned: a decimal edit may hold any int, and a signed sum could overflow.
+uint32_t routeTimeAddress(int group) { return (map::eeRouteTime + uint32_t(group)) & 0xFFFF; }
 }  // namespace
 
 Request extinguishingCommand(uint8_t code, int group, std::string_view keySuffix) {

@@ -24,6 +24,11 @@ TEST(Extinguishing, Requests) {
       {routeTimeRead(3), {4, "01E302"}},
       {routeTimeRead(64), {4, "012003"}},
       {routeTimeWrite(3, 300), {5, "E3022C"}},
+      // Any int a decimal edit holds: the address is taken modulo 2^16, with
+      // no overflow on the way.
+      {routeTimeRead(2147483647), {4, "01DF02"}},
+      {routeTimeWrite(2147483647, 1), {5, "DF0201"}},
+      {routeTimeRead(-1), {4, "01DF02"}},
       {lineNumberRead(), {4, "010700"}},
       {lineNumberWrite(-1), {5, "0700FF"}},
   };
