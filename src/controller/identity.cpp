@@ -24,12 +24,18 @@ Checked<IdentityWrite> identityWrite(const std::string& addressCell, const std::
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
     return n;
   };
+  // A paste gets past the key filter: a blank or any other non-digit would
+  // go out as a made-up byte, so it counts as no digit at all.
+  auto digit = [](char c) { return hexDigitValue(c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c) >= 0; };
+  auto hexPair = [&](const std::string& s) { return s.size() == 2 && digit(s[0]) && digit(s[1]); };
   auto refuse = Checked<IdentityWrite>::refuse;
   if (chars(addressCell) < 2) return refuse("Ош: A <2 симв");
   // A third digit would shift every byte after it in the payload.
   if (chars(addressCell) > 2) return refuse("Ош: A >2 симв");
+  if (!hexPair(addressCell)) return refuse("Ош: A <2 симв");
   if (chars(chipsCell) < 2) return refuse("Ош: s <2 симв");
   if (chars(chipsCell) > 2) return refuse("Ош: s >2 симв");
+  if (!hexPair(chipsCell)) return refuse("Ош: s <2 симв");
   if (HexToByte(chipsCell) == 0) return refuse("Ош: s=0");
   return IdentityWrite{eepromWrite(map::eeFlashChips, chipsCell), eepromWrite(map::eeAddress, addressCell)};
 }

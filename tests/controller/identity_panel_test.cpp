@@ -1,5 +1,7 @@
 // Identity read and write, and the address search, against the simulator.
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include "common/form_fixture.h"
@@ -92,6 +94,29 @@ TEST_F(IdentityTest, RefusedWritesSendNothing) {
     EXPECT_EQ(requestCount(), 0u) << c.a << " " << c.s;
   }
   EXPECT_EQ(sim->busAddress(), 0x03);
+}
+
+// Shift+Insert pastes past the key filter; what it leaves in the address
+// cell must not reach the controller as its new bus address.
+TEST_F(IdentityTest, PastedNonHexAddressIsNotWritten) {
+  connectTcp();
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("0Ч"));
+  StringGrid* g = grid();
+  g->setCurrentCell(0, 0);
+  g->editItem(g->item(0, 0));
+  auto* ed = g->findChild<MaskEdit*>();
+  ASSERT_TRUE(ed);
+  QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(ed, Qt::Key_Insert, Qt::ShiftModifier);
+  QMetaObject::invokeMethod(g, "commitData", Q_ARG(QWidget*, ed));
+  ASSERT_EQ(g->cell(0, 0), QString::fromUtf8("0Ч"));
+  g->setCell(2, 0, "08");
+  sim->clearLog();
+  panel().sgDataAVSIdDblClick();
+  EXPECT_EQ(status(), QString::fromUtf8("Ош: A <2 симв"));
+  EXPECT_EQ(requestCount(), 0u);
+  EXPECT_EQ(sim->busAddress(), 0x03);
+  EXPECT_EQ(address()->maskText(), "03");
 }
 
 TEST_F(IdentityTest, OnlyAddressAndCountCellsTakeHexDigits) {

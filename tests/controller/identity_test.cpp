@@ -49,6 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCheckCase{"05", "00", "Ош: s=0"},
                       // The address is checked before the chip count.
                       WriteCheckCase{"", "00", "Ош: A <2 симв"},
+                      // A pasted cell may hold anything: only hex digits count.
+                      WriteCheckCase{"0Ч", "08", "Ош: A <2 симв"},
+                      WriteCheckCase{" 5", "08", "Ош: A <2 симв"},
+                      WriteCheckCase{"G5", "08", "Ош: A <2 симв"},
+                      WriteCheckCase{"05", "0Ч", "Ош: s <2 симв"},
+                      WriteCheckCase{"05", "8 ", "Ош: s <2 симв"},
+                      WriteCheckCase{"0a", "0f", nullptr},
                       WriteCheckCase{"05", "FF", nullptr}));
 
 TEST(Identity, WritePayloadsPutCountAtFFAndAddressAtFD) {
