@@ -34,7 +34,28 @@ std::string normalisePayload(uint8_t code, std::string_view payload, bool tcp) {
 
 namespace {
 
-void appendPayloadBytes(std::string_view normalised, std::vector<uint8_t>& out) {
+bool hasNonAscii(std::string_view t) {
+  return std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Texts come from Qt as UTF-8, but a character is one digit place, as in the
+// one-byte code page the controller's texts use: a letter outside ASCII (a
+// Russian layout left on) is one non-digit, not two or three. Plain ASCII, the
+// usual case, is used as it is.
+std::string_view digitPlaces(std::string_view t, std::string& scratch) {
+  if (!hasNonAscii(t)) return t;
+  scratch.clear();
+  for (char c : t) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80) scratch.push_back(c);
+    else if ((u & 0xC0) != 0x80) scratch.push_back('?');  // lead byte; continuation bytes add nothing
+  }
+  return scratch;
+}
+
+void appendPayloadBytes(std::string_view text, std::vector<uint8_t>& out) {
+  std::string scratch;
+  const std::string_view normalised = digitPlaces(text, scratch);
   for (size_t i = 0; i + 1 < normalised.size(); i += 2) out.push_back(hexPairToByte(normalised[i], normalised[i + 1]));
 }
 
@@ -62,7 +83,9 @@ void buildFrame(uint8_t address, uint8_t code, std::string_view normalisedPayloa
   appendPayloadBytes(normalisedPayload, r.payload);
   r.length = lengthByte(r.payload.size());
   r.checksum = requestChecksum(r.address, r.length, r.command, r.payload);
-  r.countByte = HexToByte(normalisedPayload.substr(0, 2));
+  std::string scratch;
+  // The first two characters; a UTF-8 character takes at most four bytes.
+  r.countByte = HexToByte(digitPlaces(normalisedPayload.substr(0, 8), scratch).substr(0, 2));
 }
 
 Frame buildFrame(uint8_t address, uint8_t code, std::string_view normalisedPayload) {

@@ -50,6 +50,27 @@ TEST(Frames, PayloadBytesDropOddDigit) {
   EXPECT_EQ(lengthByte(254), 0);  // taken modulo 256
 }
 
+// Texts reach the link as UTF-8; a character is still one digit place, so a
+// letter outside ASCII (typed on a Russian layout) is one non-digit, not two.
+TEST(Frames, EachCharacterIsOneDigitPlace) {
+  const struct { uint8_t code; const char* text; Bytes payload; uint8_t count; } cases[] = {
+      {24, "01Ключ", {0x01, 0xFF, 0xFF}, 0x01},
+      {6, "Ф5000000", {0xF5, 0x00, 0x00, 0x00}, 0xF5},
+      {30, "1A2Б3C4D", {0x1A, 0x2F, 0x3C, 0x4D}, 0x1A},
+      {30, "€1", {0xF1}, 0xF1},
+      {6, "Ф", {}, 0x0F},  // one character: "0" goes in front
+  };
+  for (const auto& c : cases) {
+    const std::string normal = normalisePayload(c.code, c.text, false);
+    EXPECT_EQ(normal, c.text) << "the text itself stays as typed";
+    const Frame r = buildFrame(0x10, c.code, normal);
+    EXPECT_EQ(r.payload, c.payload) << c.text;
+    EXPECT_EQ(r.length, c.payload.size() + 2) << c.text;
+    EXPECT_EQ(r.countByte, c.count) << c.text;
+    EXPECT_EQ(payloadBytes(normal), c.payload) << c.text;
+  }
+}
+
 TEST(Frames, SerialBytesOfEepromRead) {
   const Frame r = buildFrame(0x10, 4, "100000");
   EXPECT_EQ(r.length, 5);
