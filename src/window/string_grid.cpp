@@ -81,7 +81,12 @@ StringGrid::StringGrid(int cols, int rows, int fixedRows, QWidget* parent)
   setDefaultColWidth(17);
   setDefaultRowHeight(17);
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) setItem(r, c, new QTableWidgetItem(QString()));
+    for (int c = 0; c < cols; ++c) {
+      auto* it = new QTableWidgetItem(QString());
+      // Header cells are never edited, whatever key opens an editor (F2 too).
+      if (r < fixedRows) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+      setItem(r, c, it);
+    }
   rebuildTexts();
   QAbstractItemModel* m = model();
   connect(m, &QAbstractItemModel::dataChanged, this, &StringGrid::refreshTexts);
