@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -127,6 +128,13 @@ void Form1::FormCreate() {
 }
 
 void Form1::sbExitClick() { m_linkPanel->sbExitClick(); }
+
+// The title bar's close button and Alt+F4 leave as Alt+X does, so a running
+// loop does not go on talking to the controller behind a closed window.
+void Form1::closeEvent(QCloseEvent* ev) {
+  QWidget::closeEvent(ev);
+  sbExitClick();
+}
 
 bool Form1::eventFilter(QObject* obj, QEvent* ev) {
   if (ev->type() != QEvent::KeyRelease) return false;

@@ -72,6 +72,7 @@ class Form1 : public QWidget {
 
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override;
+  void closeEvent(QCloseEvent* ev) override;
 
  private:
   void FormCreate();

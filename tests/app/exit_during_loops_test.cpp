@@ -1,5 +1,6 @@
 // Leaving the window while a loop lets window messages in: the loop ends
 // after its current exchange instead of running on behind a closed window.
+#include <QSignalSpy>
 #include <QTimer>
 #include <functional>
 
@@ -34,21 +35,30 @@ class ExitDuringLoops : public FormFixture, public ::testing::WithParamInterface
     FormFixture::SetUp();
     connectTcp();
   }
-  size_t run(bool leave) {
+  size_t run(std::function<void()> leave = {}) {
     GetParam().prepare(*sim, *form);
     sim->clearLog();
     // Delivered at the loop's first look at window messages.
-    if (leave) QTimer::singleShot(0, form.get(), [this] { form->sbExitClick(); });
+    if (leave) QTimer::singleShot(0, form.get(), leave);
     GetParam().start(*form);
     return sim->requests().size();
   }
 };
 
 TEST_P(ExitDuringLoops, EndsAfterTheCurrentExchange) {
-  const size_t whole = run(false);
+  const size_t whole = run();
   EXPECT_GE(whole, GetParam().fullRun);
-  const size_t cut = run(true);
+  const size_t cut = run([this] { form->sbExitClick(); });
   EXPECT_LE(cut, GetParam().cutRun) << "of " << whole;
+}
+
+// The title bar's close button (or Alt+F4) leaves the window as Alt+X does.
+TEST_P(ExitDuringLoops, ClosingTheWindowEndsItToo) {
+  form->show();
+  QSignalSpy exits(form.get(), &Form1::exitRequested);
+  const size_t cut = run([this] { form->close(); });
+  EXPECT_LE(cut, GetParam().cutRun);
+  EXPECT_EQ(exits.count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
