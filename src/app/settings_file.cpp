@@ -37,6 +37,14 @@ QString defaultsText() {
            QString::number(d.bootGuard, 16).toUpper());
 }
 
+// One value as written. QSettings cuts a value at its commas into a list,
+// and a list read as one text is empty: it would pass for a missing value.
+QString valueText(const QSettings& ini, const QString& key) {
+  const QVariant v = ini.value(key);
+  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(',');
+  return v.toString();
+}
+
 }  // namespace
 
 Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
@@ -56,7 +64,7 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
     warn(QString("cannot read the settings file %1; using the defaults: %2").arg(path, defaultsText()));
     return s;
   }
-  const QString ip = ini.value("gateway/address").toString().trimmed();
+  const QString ip = valueText(ini, "gateway/address").trimmed();
   if (!ip.isEmpty()) {
     in_addr a{};
     // inet_pton stops at a NUL: the address must be all of the text.
@@ -77,7 +85,7 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
     }
     s.acceptedKeyNumbers = out;
   }
-  const QString guard = ini.value("boot/guard").toString().trimmed();
+  const QString guard = valueText(ini, "boot/guard").trimmed();
   if (!guard.isEmpty()) {
     bool ok = false;
     uint v = guard.startsWith("0x", Qt::CaseInsensitive) ? guard.mid(2).toUInt(&ok, 16)

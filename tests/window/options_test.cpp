@@ -101,6 +101,22 @@ TEST(SettingsFile, TextWithANulIsNoValue) {
   EXPECT_FALSE(warnings.contains(QChar(0)));
 }
 
+// QSettings cuts a value at its commas into a list: a typo such as
+// "192.168.0,7" must be reported, not quietly turned into the default.
+TEST(SettingsFile, AValueWithACommaIsReportedAndKeepsTheDefault) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath("comma.ini"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[gateway]\naddress=127.0.0,1\n[boot]\nguard=0x12,34\n");
+  f.close();
+  QString warnings;
+  const Settings s = loadSettings(f.fileName(), &warnings);
+  EXPECT_EQ(s.gatewayIp, Settings().gatewayIp);
+  EXPECT_EQ(s.bootGuard, Settings().bootGuard);
+  EXPECT_TRUE(warnings.contains("gateway/address is not an IPv4 address: 127.0.0,1")) << warnings.toStdString();
+  EXPECT_TRUE(warnings.contains("boot/guard is not a 16-bit number: 0x12,34")) << warnings.toStdString();
+}
+
 TEST(Settings, DevicePathForAChoice) {
   Settings s;
   struct Case { const char* choice; const char* path; };
