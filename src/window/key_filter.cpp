@@ -55,7 +55,9 @@ class CharFilterObject : public QObject {
     auto* ke = static_cast<QKeyEvent*>(ev);
     switch (routeKey(ke->key(), ke->text())) {
       case KeyRoute::Pass: return false;
-      case KeyRoute::Swallow: return true;
+      // The hex filter drops Backspace; an edit that only turns letters to
+      // upper case keeps it. Asked with its character, whatever the platform's text.
+      case KeyRoute::Swallow: return !m_filter(QChar(0x08));
       case KeyRoute::Filter: break;
     }
     if (m_reentry) return false;

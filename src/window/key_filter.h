@@ -23,7 +23,7 @@ using CharFilter = std::function<std::optional<QChar>(QChar)>;
 // text U+007F and Backspace U+0008; others give them none).
 enum class KeyRoute {
   Pass,     // not a typed character: the control handles the key itself
-  Swallow,  // dropped before the control sees it
+  Swallow,  // Backspace: dropped unless the filter keeps its control character
   Filter,   // its text goes through the character filter
 };
 KeyRoute routeKey(int key, const QString& text);

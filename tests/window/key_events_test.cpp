@@ -67,6 +67,23 @@ TEST_F(KeyEventsTest, DeleteWorksInHexEditsWithTheTextX11Sends) {
   EXPECT_EQ(me->maskText(), " A");
 }
 
+// Backspace is swallowed by the hex key filter only: the two length edits
+// without a filter erase with it, with or without the text X11 gives it.
+TEST_F(KeyEventsTest, BackspaceErasesOnlyInEditsWithoutTheHexFilter) {
+  struct Case { const char* edit; const char* after; };
+  const Case cases[] = {{"meLen24a", "0 "}, {"meLenRAM", "0 "}, {"meLenEE", "0C"}, {"meAdrK", "0C"}};
+  const PlatformKey keys[] = {x11Backspace(), {Qt::Key_Backspace, QString()}};
+  for (const auto& c : cases)
+    for (const auto& k : keys) {
+      auto* me = ctl<MaskEdit>(c.edit);
+      me->setMaskText("0C");
+      me->setFocus();
+      me->setCursorPosition(2);
+      sendPlatformKey(me, k);
+      EXPECT_EQ(me->maskText(), c.after) << c.edit << (k.text.isEmpty() ? " no text" : " X11 text");
+    }
+}
+
 TEST_F(KeyEventsTest, ReturnAndTabReachHexEditsWithTheirText) {
   auto* me = ctl<MaskEdit>("meAdrK");
   QSignalSpy returns(me, &QLineEdit::returnPressed);
