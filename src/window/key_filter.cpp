@@ -1,9 +1,18 @@
 #include "key_filter.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 namespace fc {
@@ -43,6 +52,25 @@ bool isXKey(int qtKey, quint32 nativeScanCode, quint32 nativeVirtualKey, const Q
 
 namespace {
 
+// Text that arrives other than by a key press (a paste, the X11 selection
+// pasted with the middle button, an input method's commit) goes to the control
+// as the text of a key press of its own, so every filter on the control reads
+// it character by character, as if typed. Line ends and other control
+// characters in it are dropped.
+void typeText(QObject* target, const QString& text) {
+  QString printable;
+  for (QChar c : text)
+    if (c.isPrint()) printable.append(c);
+  if (printable.isEmpty()) return;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, printable);
+  QCoreApplication::sendEvent(target, &press);
+}
+
+QString clipboardText(QClipboard::Mode mode) {
+  const QClipboard* cb = QGuiApplication::clipboard();
+  return cb ? cb->text(mode) : QString();
+}
+
 // Rewrites or swallows the text of key presses; editing and navigation keys
 // pass untouched, so Delete still works.
 class CharFilterObject : public QObject {
@@ -51,8 +79,22 @@ class CharFilterObject : public QObject {
 
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override {
-    if (ev->type() != QEvent::KeyPress) return false;
-    auto* ke = static_cast<QKeyEvent*>(ev);
+    switch (ev->type()) {
+      case QEvent::KeyPress: return keyPress(obj, static_cast<QKeyEvent*>(ev));
+      case QEvent::MouseButtonRelease: return middleClickPaste(obj, static_cast<QMouseEvent*>(ev));
+      case QEvent::ContextMenu: return contextMenu(obj, static_cast<QContextMenuEvent*>(ev));
+      case QEvent::InputMethod: return inputMethod(obj, static_cast<QInputMethodEvent*>(ev));
+      default: return false;
+    }
+  }
+
+ private:
+  bool keyPress(QObject* obj, QKeyEvent* ke) {
+    if (ke->matches(QKeySequence::Paste)) {
+      if (!editable(obj)) return false;
+      typeText(obj, clipboardText(QClipboard::Clipboard));
+      return true;
+    }
     switch (routeKey(ke->key(), ke->text())) {
       case KeyRoute::Pass: return false;
       // The hex filter drops Backspace; an edit that only turns letters to
@@ -75,7 +117,51 @@ class CharFilterObject : public QObject {
     return true;
   }
 
- private:
+  static QLineEdit* editable(QObject* obj) {
+    auto* le = qobject_cast<QLineEdit*>(obj);
+    return le != nullptr && !le->isReadOnly() ? le : nullptr;
+  }
+
+  // On X11 the middle button pastes the selection where the cursor is.
+  bool middleClickPaste(QObject* obj, QMouseEvent* me) {
+    const QClipboard* cb = QGuiApplication::clipboard();
+    if (me->button() != Qt::MiddleButton || cb == nullptr || !cb->supportsSelection() || !editable(obj)) {
+      return false;
+    }
+    editable(obj)->deselect();
+    typeText(obj, clipboardText(QClipboard::Selection));
+    return true;
+  }
+
+  // The edit's own menu, with its Paste going through the filters.
+  bool contextMenu(QObject* obj, QContextMenuEvent* ce) {
+    QLineEdit* le = editable(obj);
+    if (le == nullptr) return false;
+    QMenu* menu = le->createStandardContextMenu();
+    for (QAction* a : menu->actions()) {
+      // Known by its text, in the language Qt's own menu is shown in.
+      if (a->text().section('\t', 0, 0) != QLineEdit::tr("&Paste")) continue;
+      a->disconnect();
+      QPointer<QLineEdit> target(le);
+      connect(a, &QAction::triggered, le, [target] {
+        if (target) typeText(target, clipboardText(QClipboard::Clipboard));
+      });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(ce->globalPos());
+    return true;
+  }
+
+  // An input method's committed text (a dead key, a composed character) is
+  // typed through the filters; what it is still composing stays as it is.
+  bool inputMethod(QObject* obj, QInputMethodEvent* ie) {
+    if (ie->commitString().isEmpty() || editable(obj) == nullptr) return false;
+    QInputMethodEvent rest(ie->preeditString(), ie->attributes());
+    QCoreApplication::sendEvent(obj, &rest);
+    typeText(obj, ie->commitString());
+    return true;
+  }
+
   CharFilter m_filter;
   bool m_reentry = false;
 };
@@ -84,6 +170,8 @@ class CharFilterObject : public QObject {
 
 void installCharFilter(QWidget* w, CharFilter f) {
   w->installEventFilter(new CharFilterObject(w, std::move(f)));
+  // Dropped text would bypass the filter, and nobody drags into a hex field.
+  if (qobject_cast<QLineEdit*>(w)) w->setAcceptDrops(false);
 }
 
 }  // namespace fc

@@ -36,7 +36,9 @@ KeyRoute routeKey(int key, const QString& text);
 constexpr int kKeyCyrillicChe = 0x0427;
 bool isXKey(int qtKey, quint32 nativeScanCode, quint32 nativeVirtualKey, const QString& platform);
 
-// Applies a character filter to every key press the widget receives.
+// Applies a character filter to every key press the widget receives, and to
+// the text it is given otherwise: pasted (keys, menu, middle button) or
+// committed by an input method, read as if typed. A filtered edit takes no drops.
 void installCharFilter(QWidget* w, CharFilter f);
 
 }  // namespace fc

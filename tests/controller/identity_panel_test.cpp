@@ -96,8 +96,8 @@ TEST_F(IdentityTest, RefusedWritesSendNothing) {
   EXPECT_EQ(sim->busAddress(), 0x03);
 }
 
-// Shift+Insert pastes past the key filter; what it leaves in the address
-// cell must not reach the controller as its new bus address.
+// A non-hex text pasted into the address cell must not reach the controller
+// as its new bus address.
 TEST_F(IdentityTest, PastedNonHexAddressIsNotWritten) {
   connectTcp();
   QGuiApplication::clipboard()->setText(QString::fromUtf8("0Ч"));
@@ -109,7 +109,8 @@ TEST_F(IdentityTest, PastedNonHexAddressIsNotWritten) {
   QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(ed, Qt::Key_Insert, Qt::ShiftModifier);
   QMetaObject::invokeMethod(g, "commitData", Q_ARG(QWidget*, ed));
-  ASSERT_EQ(g->cell(0, 0), QString::fromUtf8("0Ч"));
+  // The paste is read as if typed: what is not a hex digit stays out.
+  ASSERT_EQ(g->cell(0, 0).trimmed(), "0");
   g->setCell(2, 0, "08");
   sim->clearLog();
   panel().sgDataAVSIdDblClick();

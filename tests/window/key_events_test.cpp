@@ -1,5 +1,10 @@
 // Editing keys and the exit key, sent with the texts and native codes that
 // real platforms give them.
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -107,6 +112,60 @@ TEST_F(KeyEventsTest, DeleteWorksInTheMemoryGridEditor) {
   EXPECT_EQ(ed->maskText(), " A");
   sendPlatformKey(ed, x11Letter('c'));
   EXPECT_EQ(ed->maskText(), "CA");
+}
+
+// Text that is not typed key by key goes through the same filter as typed
+// keys: pasted with Ctrl+V (X11 gives it U+0016), Shift+Insert or the edit's
+// own menu, or committed by an input method.
+TEST_F(KeyEventsTest, PastedAndComposedTextIsFilteredAsTyped) {
+  auto* grid = ctl<StringGrid>("sgDataEe");
+  grid->setCell(0, 0, "5A");
+  grid->setCurrentCell(0, 0);
+  grid->editItem(grid->item(0, 0));
+  auto* cell = grid->findChild<MaskEdit*>();
+  ASSERT_NE(cell, nullptr);
+  struct Edit { const char* name; QLineEdit* edit; const char* filtered; };
+  // "0Чg5\n": the Cyrillic letter and the non-hex "G" are no hex digits; the
+  // length edit without the hex filter only turns letters to upper case.
+  const Edit edits[] = {{"meAdrK", ctl<MaskEdit>("meAdrK"), "05"},
+                        {"sgDataEe cell", cell, "05"},
+                        {"meLen24a", ctl<MaskEdit>("meLen24a"), "0Ч"}};
+  enum Route { CtrlV, ShiftInsert, Menu, InputMethod };
+  const Route routes[] = {CtrlV, ShiftInsert, Menu, InputMethod};
+  const char* routeNames[] = {"Ctrl+V", "Shift+Insert", "menu", "input method"};
+  const QString pasted = QString::fromUtf8("0Чg5\n");
+  for (const auto& e : edits)
+    for (Route r : routes) {
+      auto* me = static_cast<MaskEdit*>(e.edit);
+      me->setMaskText("");
+      me->setFocus();
+      me->setCursorPosition(0);
+      QGuiApplication::clipboard()->setText(pasted);
+      switch (r) {
+        case CtrlV: sendPlatformKey(me, {Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier, 55, 'v'}); break;
+        case ShiftInsert: sendPlatformKey(me, {Qt::Key_Insert, QString(), Qt::ShiftModifier, 118, 0xFF63}); break;
+        case Menu: {
+          QContextMenuEvent ev(QContextMenuEvent::Keyboard, QPoint(2, 2), me->mapToGlobal(QPoint(2, 2)));
+          QApplication::sendEvent(me, &ev);
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          ASSERT_NE(menu, nullptr) << e.name;
+          QAction* paste = nullptr;
+          for (QAction* a : menu->actions())
+            if (a->text().section('\t', 0, 0) == QLineEdit::tr("&Paste")) paste = a;
+          ASSERT_NE(paste, nullptr) << e.name;
+          paste->trigger();
+          menu->close();
+          break;
+        }
+        case InputMethod: {
+          QInputMethodEvent ev;
+          ev.setCommitString(pasted);
+          QApplication::sendEvent(me, &ev);
+          break;
+        }
+      }
+      EXPECT_EQ(me->maskText().trimmed(), QString::fromUtf8(e.filtered)) << e.name << " " << routeNames[r];
+    }
 }
 
 TEST_F(KeyEventsTest, AltXLeavesOnTheRussianLayoutAndPlainOrCtrlXDoNot) {
