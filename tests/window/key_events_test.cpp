@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
+#include <vector>
 
 #include "common/form_fixture.h"
 #include "common/platform_keys.h"
@@ -116,7 +118,7 @@ TEST_F(KeyEventsTest, DeleteWorksInTheMemoryGridEditor) {
 
 // Text that is not typed key by key goes through the same filter as typed
 // keys: pasted with Ctrl+V (X11 gives it U+0016), Shift+Insert or the edit's
-// own menu, or committed by an input method.
+// own menu or the middle button (X11), or committed by an input method.
 TEST_F(KeyEventsTest, PastedAndComposedTextIsFilteredAsTyped) {
   auto* grid = ctl<StringGrid>("sgDataEe");
   grid->setCell(0, 0, "5A");
@@ -130,9 +132,11 @@ TEST_F(KeyEventsTest, PastedAndComposedTextIsFilteredAsTyped) {
   const Edit edits[] = {{"meAdrK", ctl<MaskEdit>("meAdrK"), "05"},
                         {"sgDataEe cell", cell, "05"},
                         {"meLen24a", ctl<MaskEdit>("meLen24a"), "0Ч"}};
-  enum Route { CtrlV, ShiftInsert, Menu, InputMethod };
-  const Route routes[] = {CtrlV, ShiftInsert, Menu, InputMethod};
-  const char* routeNames[] = {"Ctrl+V", "Shift+Insert", "menu", "input method"};
+  enum Route { CtrlV, ShiftInsert, Menu, InputMethod, MiddleButton };
+  // The selection pasted with the middle button exists on X11 only.
+  std::vector<Route> routes = {CtrlV, ShiftInsert, Menu, InputMethod};
+  if (QGuiApplication::clipboard()->supportsSelection()) routes.push_back(MiddleButton);
+  const char* routeNames[] = {"Ctrl+V", "Shift+Insert", "menu", "input method", "middle button"};
   const QString pasted = QString::fromUtf8("0Чg5\n");
   for (const auto& e : edits)
     for (Route r : routes) {
@@ -163,6 +167,10 @@ TEST_F(KeyEventsTest, PastedAndComposedTextIsFilteredAsTyped) {
           QApplication::sendEvent(me, &ev);
           break;
         }
+        case MiddleButton:
+          QGuiApplication::clipboard()->setText(pasted, QClipboard::Selection);
+          QTest::mouseClick(me, Qt::MiddleButton, Qt::NoModifier, QPoint(2, 2));
+          break;
       }
       EXPECT_EQ(me->maskText().trimmed(), QString::fromUtf8(e.filtered)) << e.name << " " << routeNames[r];
     }
