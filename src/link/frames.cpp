@@ -53,10 +53,9 @@ std::string_view digitPlaces(std::string_view t, std::string& scratch) {
   return scratch;
 }
 
-void appendPayloadBytes(std::string_view text, std::vector<uint8_t>& out) {
-  std::string scratch;
-  const std::string_view normalised = digitPlaces(text, scratch);
-  for (size_t i = 0; i + 1 < normalised.size(); i += 2) out.push_back(hexPairToByte(normalised[i], normalised[i + 1]));
+// `places`: one character a digit place (see digitPlaces).
+void appendPayloadBytes(std::string_view places, std::vector<uint8_t>& out) {
+  for (size_t i = 0; i + 1 < places.size(); i += 2) out.push_back(hexPairToByte(places[i], places[i + 1]));
 }
 
 }  // namespace
@@ -64,7 +63,8 @@ void appendPayloadBytes(std::string_view text, std::vector<uint8_t>& out) {
 std::vector<uint8_t> payloadBytes(std::string_view normalised) {
   std::vector<uint8_t> out;
   out.reserve(normalised.size() / 2);
-  appendPayloadBytes(normalised, out);
+  std::string scratch;
+  appendPayloadBytes(digitPlaces(normalised, scratch), out);
   return out;
 }
 
@@ -80,12 +80,12 @@ void buildFrame(uint8_t address, uint8_t code, std::string_view normalisedPayloa
   r.address = address;
   r.command = code;
   r.payload.clear();
-  appendPayloadBytes(normalisedPayload, r.payload);
+  std::string scratch;
+  const std::string_view places = digitPlaces(normalisedPayload, scratch);
+  appendPayloadBytes(places, r.payload);
   r.length = lengthByte(r.payload.size());
   r.checksum = requestChecksum(r.address, r.length, r.command, r.payload);
-  std::string scratch;
-  // The first two characters; a UTF-8 character takes at most four bytes.
-  r.countByte = HexToByte(digitPlaces(normalisedPayload.substr(0, 8), scratch).substr(0, 2));
+  r.countByte = HexToByte(places.substr(0, 2));
 }
 
 Frame buildFrame(uint8_t address, uint8_t code, std::string_view normalisedPayload) {
