@@ -124,9 +124,20 @@ void StringGrid::refreshTexts(const QModelIndex& topLeft, const QModelIndex& bot
       }
 }
 
+// Qt gives an open editor the new text of its cell when the text changes.
+// Set to the text the cell already holds (a read again, to undo what the
+// engineer typed), the editor must not keep the typed text either: it would
+// stand over the read value and go back into the cell on commit.
+void StringGrid::refreshEditorAt(int col, int row) {
+  if (state() != QAbstractItemView::EditingState) return;
+  const QModelIndex idx = model()->index(row, col);
+  if (QWidget* ed = indexWidget(idx)) itemDelegateForIndex(idx)->setEditorData(ed, idx);
+}
+
 void StringGrid::setCell(int col, int row, const QString& text) {
   const QString* shown = shownText(col, row);
-  if (!shown || *shown == text) return;
+  if (!shown) return;
+  if (*shown == text) return refreshEditorAt(col, row);
   // The model's change signal brings the new text into m_texts.
   if (QTableWidgetItem* it = item(row, col)) it->setText(text);
 }
@@ -152,7 +163,8 @@ bool sameText(const QString& shown, std::string_view utf8) {
 
 void StringGrid::setCellUtf8(int col, int row, std::string_view text) {
   const QString* shown = shownText(col, row);
-  if (!shown || sameText(*shown, text)) return;
+  if (!shown) return;
+  if (sameText(*shown, text)) return refreshEditorAt(col, row);
   if (QTableWidgetItem* it = item(row, col)) it->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 

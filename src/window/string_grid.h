@@ -88,6 +88,8 @@ class StringGrid : public QTableWidget {
   }
   std::vector<QString> m_texts;
   int m_textCols = 0;
+  // An open editor on the cell shows its text again (see setCell).
+  void refreshEditorAt(int col, int row);
 };
 
 }  // namespace fc

@@ -231,3 +231,30 @@ TEST_F(MemoryTest, StartValuesAndGridCells) {
 }
 
 }  // namespace fc::test
+
+namespace fc::test {
+
+// A read buttons takes no focus, so a cell's editor can stay open through a
+// read. It must show what was read, also when the cell held that before the
+// engineer typed over it (reading again to undo a typed value), and its
+// commit must not put the typed value back.
+TEST_F(MemoryTest, AReadReachesACellBeingEdited) {
+  sim->write(sim::Memory::Eeprom, 0x3E0, seq(0x61, 16));
+  me("meAddrEE")->setMaskText("3E0");
+  me("meLenEE")->setMaskText("10");
+  click("sbREE");
+  StringGrid* g = grid("sgDataEe");
+  g->setFocus();
+  g->setCurrentCell(0, 0);
+  QTest::keyClick(g, Qt::Key_1);
+  auto* ed = g->findChild<MaskEdit*>();
+  ASSERT_NE(ed, nullptr);
+  QTest::keyClick(ed, Qt::Key_2);
+  ASSERT_EQ(ed->maskText(), "12");
+  click("sbREE");
+  EXPECT_EQ(ed->maskText(), "61");
+  QTest::keyClick(ed, Qt::Key_Return);
+  EXPECT_EQ(g->cell(0, 0), "61");
+}
+
+}  // namespace fc::test
