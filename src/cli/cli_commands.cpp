@@ -55,11 +55,15 @@ bool parseAddress(const std::string& s, uint32_t& out) {
   return parseNumber(prefixed ? s : "0x" + s, out);
 }
 
-// Pairs of hex digits, blanks between them allowed; upper case out.
+// Pairs of hex digits, blanks between them allowed; upper case out. A blank
+// inside a pair is refused: "1 2 3 4" would otherwise go out as 12 34.
 bool parseHexBytes(const std::string& s, std::string& out) {
   out.clear();
   for (char c : s) {
-    if (c == ' ' || c == '\t') continue;
+    if (c == ' ' || c == '\t') {
+      if (out.size() % 2 != 0) return false;
+      continue;
+    }
     const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (hexDigitValue(u) < 0) return false;
     out += u;

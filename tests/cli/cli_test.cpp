@@ -42,6 +42,7 @@ TEST(CliPlan, MemoryCommandsBecomeTheirExchanges) {
       // Address first, then the data; blanks and lower case are fine.
       {{"write", "ee", "3FE", "a5 5a"}, {{5, "FE03A55A", 0}}},
       {{"write", "ds", "3F", "01"}, {{9, "3F01", 0}}},
+      {{"write", "ram", "0", " 01  02\t03 "}, {{3, "0000010203", 0}}},
       // A flash write never crosses a 128-byte page.
       {{"write", "flash", "7E", "010203"}, {{7, "7E00000102", 0}, {7, "80000003", 0}}},
       {{"write", "flash", "FFC0", std::string(400, 'A')},
@@ -99,6 +100,9 @@ TEST(CliPlan, BadCommandsAreRefusedBeforeAnythingIsSent) {
       {"read", "ee", "G0", "1"},
       {"read", "ee", "0", "1x"},
       {"write", "ram", "0", "123"},    // odd digits would shift every later byte
+      {"write", "ram", "0", "1 2 3 4"},  // a blank inside a byte: not 12 34
+      {"write", "ee", "0", "01 0 203"},
+      {"raw", "3", "7 800A5"},
       {"write", "ram", "0", ""},
       {"write", "ram", "FFF", "0102"},
       {"write", "flash", "FFFFFF", "0102"},
