@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "controller/status.h"
-#include "link/catalogue.h"
+#include "link/frames.h"
 #include "link/hex.h"
 #include "memory/memory_rows.h"
 
@@ -150,14 +150,14 @@ bool planRaw(const std::vector<std::string>& cmd, bool tcp, Plan& plan, std::str
     error = "PAYLOADHEX wants whole hex bytes, at most 253";
     return false;
   }
-  // What the reply carries follows from the code, as the transaction reads it.
-  const bool known = findCommand(s.request.code).has_value();
-  switch (replyClassOf(s.request.code)) {
-    case ReplyClass::Acknowledge: s.takeAck = known || !tcp; break;
-    case ReplyClass::OneByte: s.take = 1; break;
-    case ReplyClass::TwoBytes: s.take = 2; break;
-    case ReplyClass::Counted: s.take = payload.size() >= 2 ? HexToByte(payload.substr(0, 2)) : 0; break;
-  }
+  // What the reply carries is what the transaction checks, on this link: the
+  // shape comes from the transport's own rules (codes 0 and 10 acknowledged
+  // over TCP too, a read of 0 bytes acknowledged on the line).
+  const std::string sent = normalisePayload(s.request.code, payload, tcp);
+  const Frame frame = buildFrame(0, s.request.code, sent);
+  const ReplyShape shape = tcp ? tcpReplyShape(frame) : serialReplyShape(frame);
+  s.takeAck = shape.acknowledge;
+  s.take = shape.acknowledge ? 0 : static_cast<size_t>(shape.dataBytes);
   if (s.request.code == 1) payload.clear();  // the transaction sends none
   plan.steps.push_back(std::move(s));
   plan.show = Show::Bytes;

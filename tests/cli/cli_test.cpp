@@ -76,6 +76,14 @@ TEST(CliPlan, RawTakesWhatTheReplyClassCarries) {
       {{"raw", "5", "0000FF"}, true, 0, true},        // acknowledge
       {{"raw", "200"}, false, 0, true},               // no control sends it: acknowledge on the line
       {{"raw", "200"}, true, 0, false},               // over TCP it carries nothing
+      // Outside the catalogue, but both transports check an acknowledge.
+      {{"raw", "0"}, true, 0, true},
+      {{"raw", "10", "0102"}, true, 0, true},
+      {{"raw", "10", "0102"}, false, 0, true},
+      // A read of no bytes: the line answers with the request checksum, the
+      // gateway with one byte that must be 0.
+      {{"raw", "4", "000000"}, false, 0, true},
+      {{"raw", "4", "000000"}, true, 0, false},
   };
   for (const auto& c : cases) {
     Plan plan;
