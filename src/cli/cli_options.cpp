@@ -14,9 +14,28 @@ bool allDigits(const std::string& s) {
   return true;
 }
 
+// Four decimal parts of 0 to 255, no leading zeros: the only hosts the TCP
+// link can connect to. Anything else (a name, a typo) is refused here as a
+// usage error instead of failing later as a missing gateway.
+bool isIpv4(const std::string& host) {
+  int parts = 0;
+  size_t i = 0;
+  while (true) {
+    const size_t from = i;
+    while (i < host.size() && std::isdigit(static_cast<unsigned char>(host[i])) && i - from < 3) ++i;
+    const size_t len = i - from;
+    if (len == 0 || (len > 1 && host[from] == '0') || std::stoi(host.substr(from, len)) > 255) return false;
+    ++parts;
+    if (i == host.size()) return parts == 4;
+    if (host[i] != '.' || parts == 4) return false;
+    ++i;
+  }
+}
+
 bool parseTcp(const std::string& text, Options& o) {
   const auto colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0) return false;
+  if (!isIpv4(text.substr(0, colon))) return false;
   const std::string port = text.substr(colon + 1);
   if (!allDigits(port)) return false;
   const long p = std::stol(port);

@@ -151,6 +151,11 @@ TEST(CliOptions, LinksAndDefaults) {
   EXPECT_EQ(o.command.size(), 4u);
 
   o = {};
+  ASSERT_EQ(parseOptions({"--tcp", "127.10.200.255:65535", "clock"}, o, error), Parse::Ok) << error;
+  EXPECT_EQ(o.host, "127.10.200.255");
+  EXPECT_EQ(o.port, 65535);
+
+  o = {};
   EXPECT_EQ(parseOptions({"--device", "/dev/ttyUSB0", "--help"}, o, error), Parse::Help);
 }
 
@@ -161,6 +166,13 @@ TEST(CliOptions, UsageErrors) {
       {"--tcp", "127.0.0.1", "status"},
       {"--tcp", "127.0.0.1:0", "status"},
       {"--tcp", "127.0.0.1:65536", "status"},
+      // Only an IPv4 address can be connected to.
+      {"--tcp", "localhost:1001", "status"},
+      {"--tcp", "127.0.0.256:1001", "status"},
+      {"--tcp", "127.0.1:1001", "status"},
+      {"--tcp", "127.0.0.1.1:1001", "status"},
+      {"--tcp", "127..0.1:1001", "status"},
+      {"--tcp", " 127.0.0.1:1001", "status"},
       {"--com", "0", "status"},
       {"--com", "x", "status"},
       {"--address", "123", "--com", "1", "status"},
