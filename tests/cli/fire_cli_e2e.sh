@@ -117,6 +117,18 @@ if [ "$lines" = 2 ]; then passed=$((passed + 1)); else
   echo "FAIL trace: want 2 lines, got: $(cat "$tmp/trace.log" 2>&1)"
 fi
 
+# A split write that fails in its second exchange stops there and fails:
+# the third piece is never sent.
+start_sim --tcp 0 --no-reply --fault-every 2
+data=$(printf '%0400d' 0)
+check "split write fails" 1 'Нет ответа tcp' -- --tcp "127.0.0.1:${sim_line##*:}" --trace "$tmp/split.log" \
+  write flash FFC0 "$data"
+lines=$(grep -c 'out=' "$tmp/split.log" 2>/dev/null || true)
+if [ "$lines" = 2 ]; then passed=$((passed + 1)); else
+  failed=$((failed + 1))
+  echo "FAIL split write trace: want 2 lines, got: $(cat "$tmp/split.log" 2>&1)"
+fi
+
 # Link failures exit 1 with the window's status text.
 start_sim --tcp 0
 closed_port=${sim_line##*:}
