@@ -90,5 +90,10 @@ int main(int argc, char** argv) {
   if (trace != nullptr) std::fclose(trace);
   if (!ok) return linkError(link.status.empty() ? "exchange failed" : link.status);
   if (plan.show != cli::Show::Nothing) std::printf("%s\n", output.c_str());
+  // A script reads the bytes from standard output: lost there, they are no success.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "fire-cli: cannot write to standard output\n");
+    return 1;
+  }
   return 0;
 }

@@ -129,6 +129,17 @@ if [ "$lines" = 2 ]; then passed=$((passed + 1)); else
   echo "FAIL split write trace: want 2 lines, got: $(cat "$tmp/split.log" 2>&1)"
 fi
 
+# Output that cannot be written is no success (a full disk under cron).
+if [ "$mode" = native ] && [ -w /dev/full ]; then
+  read -ra link <<<"${links[tcp]}"
+  timeout 120 "$cli" "${link[@]}" read ee 1F0 4 >/dev/full 2>"$tmp/err"
+  rc=$?
+  if [ "$rc" -eq 1 ] && [ -s "$tmp/err" ]; then passed=$((passed + 1)); else
+    failed=$((failed + 1))
+    echo "FAIL full stdout: exit $rc (want 1), err: $(cat "$tmp/err")"
+  fi
+fi
+
 # Link failures exit 1 with the window's status text.
 start_sim --tcp 0
 closed_port=${sim_line##*:}
