@@ -105,6 +105,11 @@ Parse parseOptions(const std::vector<std::string>& args, Options& o, std::string
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return Parse::Help;
     if (a.rfind("--", 0) != 0) break;  // the command word
+    // Named before its value is looked for: "--verbose" needs none, it is unknown.
+    if (a != "--tcp" && a != "--com" && a != "--device" && a != "--speed" && a != "--address" &&
+        a != "--trace") {
+      return fail("unknown option " + a);
+    }
     if (i + 1 >= args.size()) return fail(a + " needs a value");
     const std::string& v = args[++i];
     const bool linkOption = a == "--tcp" || a == "--com" || a == "--device";
@@ -130,10 +135,8 @@ Parse parseOptions(const std::vector<std::string>& args, Options& o, std::string
       }
       o.address = v.size() == 1 ? "0" + v : v;
       for (char& c : o.address) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    } else if (a == "--trace") {
-      o.traceFile = v;
     } else {
-      return fail("unknown option " + a);
+      o.traceFile = v;  // --trace
     }
   }
   if (o.link == LinkKind::None) return fail("give one of --tcp, --com, --device");

@@ -159,6 +159,16 @@ TEST(CliOptions, LinksAndDefaults) {
   EXPECT_EQ(parseOptions({"--device", "/dev/ttyUSB0", "--help"}, o, error), Parse::Help);
 }
 
+TEST(CliOptions, AnUnknownOptionIsNamedAsSuch) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--com", "1", "--verbose"}, {"--com", "1", "--verbose", "status"}}) {
+    Options o;
+    std::string error;
+    EXPECT_EQ(parseOptions(args, o, error), Parse::Error);
+    EXPECT_EQ(error, "unknown option --verbose") << args.size();
+  }
+}
+
 TEST(CliOptions, UsageErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {"status"},                                        // no link
