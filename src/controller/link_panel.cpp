@@ -176,6 +176,12 @@ void LinkPanel::connectTcp() {
   m_tiTcp->start();
   while (started && m_tiTcp->isActive() && !m_tcp.pollConnected(2)) processMessages();
   m_tiTcp->stop();
+  // A COM port chosen during the wait ends the attempt: the socket goes, and
+  // the indicator and status stay as that choice (or a port it opened) left them.
+  if (!m_ctx.link.isTcp()) {
+    m_tcp.close();
+    return;
+  }
   if (started && (m_tcp.active() || m_tcp.pollConnected(0))) {
     m_ctx.link.setStatus(ResultCode::Connected);
     setIndicator(true);
