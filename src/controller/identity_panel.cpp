@@ -81,14 +81,15 @@ void IdentityPanel::sbFindKClick() {
   if (m_searchLoop) return;
 
   m_searchLoop = true;
+  const unsigned link = m_ctx.link.changes;
   const uint8_t start = searchStart(HexToByte(m_meAdrK->maskText().toStdString()));
   const auto found = searchAddress(
       m_ctx.tx, m_ctx.state, start,
       [this](uint8_t a) { m_meAdrK->setMaskText(QString::fromStdString(ByteToHex(a))); },
-      [this] {
+      [this, link] {
         processMessages();
         std::this_thread::sleep_for(kSearchPause);
-        return m_searching && !m_ctx.closing;
+        return m_searching && !m_ctx.closing && m_ctx.link.changes == link;
       });
   m_searchLoop = false;
   m_searching = false;

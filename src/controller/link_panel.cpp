@@ -95,6 +95,7 @@ void LinkPanel::setTcpTarget(const QString& ip, uint16_t port) {
 
 void LinkPanel::setIndicator(bool open) {
   m_ctx.link.open = open;
+  ++m_ctx.link.changes;
   setColor(m_edColorRS, open ? clLime : clRed);
 }
 

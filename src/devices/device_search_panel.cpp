@@ -68,14 +68,15 @@ void DeviceSearchPanel::sbFindADClick() {
   m_devices.searchStarted();
   m_groups.disableWrite();
   m_poll.setTimerEnabled(false);
+  const unsigned link = m_ctx.link.changes;
   deviceSearch(
       m_ctx.state, m_ctx.tx,
       [this](int position, const std::string& text) {
         m_devices.showSearchCell(position, QString::fromStdString(text));
       },
-      [this] {
+      [this, link] {
         processMessages();
-        return !m_stopAsked && !m_ctx.closing;
+        return !m_stopAsked && !m_ctx.closing && m_ctx.link.changes == link;
       });
   m_searching = false;
   if (m_poll.modeOn()) m_poll.setTimerEnabled(true);

@@ -109,6 +109,11 @@ KeyWriteResult writeKeyList(ConsoleState& state, LinkState& link, Transaction& t
     state.keyListEnd = end;
     hooks.showCount(keyCount(end));
     hooks.pump();
+    // As after a failed chunk: the old end pointer stays in the flash.
+    if (hooks.stopRequested && hooks.stopRequested()) {
+      result.outcome = KeyOutcome::Stopped;
+      return result;
+    }
   }
 
   if (!tx.run(keyListEndWrite(end))) return result;

@@ -46,7 +46,7 @@ enum class KeyOutcome {
   LinkFailed,  // an exchange failed; its status tells why
   BadEnd,      // the end pointer read cannot be followed
   Refused,     // the file does not fit the flash; nothing written
-  Stopped,     // the engineer stopped the listing
+  Stopped,     // the engineer stopped the listing, or the link moved under a write
   Done,
 };
 
@@ -62,6 +62,9 @@ KeyOutcome listKeys(ConsoleState& state, LinkState& link, Transaction& tx, const
 struct KeyWriteHooks {
   std::function<void(int32_t count)> showCount;
   std::function<void()> pump;  // after each chunk
+  // Asked after each chunk's pump; may be empty. Not for leaving the window:
+  // a write stopped halfway leaves partial records, so it runs to its end.
+  std::function<bool()> stopRequested;
 };
 struct KeyWriteResult {
   KeyOutcome outcome = KeyOutcome::LinkFailed;

@@ -86,7 +86,8 @@ void KeyListPanel::sbViewTmClick() {
   hooks.clear = [this] { m_mmTm->clearLines(); };
   hooks.addLine = [this](const std::string& l) { m_mmTm->addLine(QString::fromStdString(l)); };
   hooks.pump = [] { processMessages(); };
-  hooks.stopRequested = [this] { return m_stopListing || m_ctx.closing; };
+  const unsigned link = m_ctx.link.changes;
+  hooks.stopRequested = [this, link] { return m_stopListing || m_ctx.closing || m_ctx.link.changes != link; };
   (void)listKeys(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
 }
 
@@ -126,6 +127,9 @@ void KeyListPanel::sbWtmClick() {
   KeyWriteHooks hooks;
   hooks.showCount = [this](int32_t n) { showCount(n); };
   hooks.pump = [] { processMessages(); };
+  // The rest of the file must not go to a link opened meanwhile.
+  const unsigned link = m_ctx.link.changes;
+  hooks.stopRequested = [this, link] { return m_ctx.link.changes != link; };
   (void)writeKeyList(m_ctx.state, m_ctx.link, m_ctx.tx, std::get<KeyFile>(parsed), hooks);
 }
 

@@ -14,6 +14,10 @@ class TcpClient;
 struct LinkState {
   std::string portChoice = "TCP";   // PortChoice: "TCP" or a COM number / device path
   bool open = false;                // LinkIndicator: true = clLime, false = clRed
+  // Counts every opening and closing of the link. A loop that lets window
+  // messages in keeps the count it started with: when it moves, the link it
+  // was talking to is gone, even if another one is open by now.
+  unsigned changes = 0;
   std::string addressText = "03";   // meAdrK text
   std::string speedText = "19200";  // cbV232 text
   SerialLine* serial = nullptr;     // SerialHandle, valid while a COM link is open

@@ -70,7 +70,8 @@ EventReadResult EventLogPanel::EventRead() {
   };
   hooks.pollTimer = [this](bool on) { m_poll.setTimerEnabled(on); };
   hooks.yearTens = [this] { return yearTensOf(m_ctx.now().date().year()); };
-  hooks.stopRequested = [this] { return m_ctx.closing; };
+  const unsigned link = m_ctx.link.changes;
+  hooks.stopRequested = [this, link] { return m_ctx.closing || m_ctx.link.changes != link; };
   const EventReadResult r = eventRead(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
   if (r.outcome == EventReadOutcome::Done) m_edKsob->setText("0");
   return r;

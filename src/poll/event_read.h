@@ -84,7 +84,7 @@ enum class EventReadOutcome {
   NothingNew,    // count 0
   BadPointers,   // inconsistent pointers; nothing read or marked
   ChunkFailed,   // some lines shown, nothing marked read
-  Stopped,       // the window is closing: some lines shown, nothing marked read
+  Stopped,       // the window is closing or the link moved: some lines shown, nothing marked read
   Done,          // every record shown, mark-read sent
 };
 

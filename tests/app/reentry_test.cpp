@@ -3,6 +3,8 @@
 // search and the key listing. Whatever runs in between must leave the link,
 // the poll and the controls as they would be without the wait.
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <fcntl.h>
@@ -13,6 +15,8 @@
 
 #include "common/form_fixture.h"
 #include "link/tcp_client.h"
+#include "poll/event_log_panel.h"
+#include "controller/identity_panel.h"
 
 namespace fc::test {
 
@@ -67,7 +71,13 @@ struct Pty {
 }  // namespace
 
 class ReentryTest : public FormFixture {
- protected:
+ public:
+  using FormFixture::click;
+  using FormFixture::ctl;
+  using FormFixture::edit;
+  using FormFixture::form;
+  using FormFixture::sim;
+  using FormFixture::ui;
   QString indicator() { return colorName(colorOf(ctl("edColorRS"))); }
   void choose(const QString& choice) { ctl<QComboBox>("cbNcomm")->setEditText(choice); }
   // Runs `during` at the first look at window messages of what `start` does.
@@ -82,6 +92,7 @@ class ReentryTest : public FormFixture {
     ASSERT_TRUE(form->link().tcp->startConnect("127.0.0.1", gateway->port()));
   }
   StalledListener stalled;
+  QTemporaryDir keyFile;
 };
 
 TEST_F(ReentryTest, ConnectionWaitLooksAtMessages) {
@@ -139,5 +150,119 @@ TEST_F(ReentryTest, PortClickedAgainDuringTheConnectionWait) {
   EXPECT_FALSE(form->link().tcp->connecting());
   EXPECT_EQ(status().toStdString(), open ? "Соед. установлено" : "Нет соединения");
 }
+
+}  // namespace fc::test
+
+namespace fc::test {
+
+// The link goes while "ПоискК" runs: the search ends there. It must not go on
+// trying addresses on a closed link (a click on "ПоискК" can no longer stop
+// it then), nor overwrite the address the new link choice set.
+struct SearchLinkCase {
+  const char* name;
+  std::function<void(ReentryTest&)> firstPause;  // after the first try
+  const char* addressAfter;
+};
+void PrintTo(const SearchLinkCase& c, std::ostream* os) { *os << c.name; }
+
+class AddressSearchLinkChange : public ReentryTest, public ::testing::WithParamInterface<SearchLinkCase> {};
+
+TEST_P(AddressSearchLinkChange, EndsTheSearch) {
+  sim->setBusAddress(0x10);
+  connectTcp();
+  ctl<MaskEdit>("meAdrK")->setMaskText("04");
+  sim->clearLog();
+  during([&] { GetParam().firstPause(*this); }, [&] { click("sbFindK"); });
+  EXPECT_FALSE(form->identityPanel().searching());
+  EXPECT_EQ(sim->requests().size(), 1u) << "tries after the link went";
+  EXPECT_EQ(ctl<MaskEdit>("meAdrK")->maskText(), GetParam().addressAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddressSearchLinkChange,
+    ::testing::Values(
+        SearchLinkCase{"ChoiceChangedToCom", [](ReentryTest& t) { t.choose("3"); }, "10"},
+        SearchLinkCase{"ClosedByPort", [](ReentryTest& t) { t.click("sbOnOfRs"); }, "04"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace fc::test
+
+namespace fc::test {
+
+// While a loop looks at window messages the engineer closes the link and
+// opens it again at another gateway. The loop must not go on there: the
+// other controller would get the rest of a search, of a listing, the
+// mark-read write of events it never had, or the tail of a key file.
+struct MovedLinkCase {
+  const char* name;
+  std::function<void(ReentryTest&)> prepare;
+  std::function<void(ReentryTest&)> start;
+};
+void PrintTo(const MovedLinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LoopOnAMovedLink : public ReentryTest, public ::testing::WithParamInterface<MovedLinkCase> {
+ protected:
+  void SetUp() override {
+    ReentryTest::SetUp();
+    other = std::make_unique<sim::Controller>();
+    otherGateway = std::make_unique<sim::Gateway>(*other);
+    ASSERT_TRUE(otherGateway->start(0));
+    other->setBusAddress(0x05);  // the address search would find it at its next try
+  }
+  void TearDown() override {
+    ReentryTest::TearDown();
+    otherGateway->stop();
+  }
+  std::unique_ptr<sim::Controller> other;
+  std::unique_ptr<sim::Gateway> otherGateway;
+};
+
+TEST_P(LoopOnAMovedLink, SendsNothingOnTheNewLink) {
+  connectTcp();
+  GetParam().prepare(*this);
+  during([&] {
+    click("sbOnOfRs");
+    edit("edPort")->setText(QString::number(otherGateway->port()));
+    click("sbOnOfRs");
+    ASSERT_TRUE(form->link().open);
+  }, [&] { GetParam().start(*this); });
+  EXPECT_TRUE(other->requests().empty()) << other->requests().size() << " requests to the other controller";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, LoopOnAMovedLink,
+    ::testing::Values(
+        MovedLinkCase{"AddressSearch",
+                      [](ReentryTest& t) {
+                        t.sim->setBusAddress(0x10);
+                        t.ctl<MaskEdit>("meAdrK")->setMaskText("04");
+                      },
+                      [](ReentryTest& t) { t.click("sbFindK"); }},
+        MovedLinkCase{"DeviceSearch", [](ReentryTest&) {}, [](ReentryTest& t) { t.click("sbFindAD"); }},
+        MovedLinkCase{"KeyListing",
+                      [](ReentryTest& t) {
+                        std::vector<sim::KeyRecord> keys;
+                        for (int i = 0; i < 100; ++i) keys.push_back({{uint8_t(i), 1, 2, 3}, 0xC1});
+                        t.sim->writeKeyList(keys);
+                      },
+                      [](ReentryTest& t) { t.click("sbViewTm"); }},
+        MovedLinkCase{"KeyFileWrite",
+                      [](ReentryTest& t) {
+                        QString text;
+                        for (int i = 0; i < 100; ++i) text += QString("%1010203C1\n").arg(i % 256, 2, 16, QChar('0'));
+                        t.ui.nextFile = t.keyFile.filePath("keys.txt");
+                        QFile f(t.ui.nextFile);
+                        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                        f.write(text.toLatin1());
+                      },
+                      [](ReentryTest& t) { t.click("sbWtm"); }},
+        MovedLinkCase{"EventRead",
+                      [](ReentryTest& t) {
+                        for (int i = 0; i < 64; ++i) t.sim->appendEvent(t.sim->eventRecord(0x19, uint8_t(i)));
+                        // Slow enough that the read looks at messages after its first chunk.
+                        t.sim->setFaults({.slowByteMs = 1});
+                      },
+                      [](ReentryTest& t) { t.form->eventLogPanel().EventRead(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace fc::test
