@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "common/form_fixture.h"
+#include "controller/identity_panel.h"
 #include "poll/event_log_panel.h"
+#include "window/widgets.h"
 
 namespace fc::test {
 
@@ -76,5 +78,25 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [](Form1& f) { f.eventLogPanel().EventRead(); }, 7, 4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace fc::test
+
+namespace fc::test {
+
+// The address search runs to FF when nobody answers (255 s over TCP), so it
+// is left at its first pause rather than compared with a whole run.
+TEST_F(FormFixture, LeavingEndsTheAddressSearch) {
+  sim->setBusAddress(0x10);
+  connectTcp();
+  ctl<MaskEdit>("meAdrK")->setMaskText("04");
+  for (bool closeButton : {false, true}) {
+    sim->clearLog();
+    if (closeButton) form->show();
+    QTimer::singleShot(0, form.get(), [&] { closeButton ? (void)form->close() : form->sbExitClick(); });
+    click("sbFindK");
+    EXPECT_FALSE(form->identityPanel().searching()) << closeButton;
+    EXPECT_LE(sim->requests().size(), 1u) << "tries after leaving, close button " << closeButton;
+  }
+}
 
 }  // namespace fc::test
