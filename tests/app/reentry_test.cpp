@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "common/form_fixture.h"
+#include "common/pty_pair.h"
 #include "link/tcp_client.h"
 #include "poll/event_log_panel.h"
 #include "controller/identity_panel.h"
@@ -55,18 +56,6 @@ class StalledListener {
   uint16_t m_port = 0;
 };
 
-// The master side of a pty; the console opens the slave as its COM device.
-struct Pty {
-  int master = -1;
-  QString slave;
-  Pty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) slave = ptsname(master);
-  }
-  ~Pty() {
-    if (master >= 0) ::close(master);
-  }
-};
 
 }  // namespace
 

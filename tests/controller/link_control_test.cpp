@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/form_fixture.h"
+#include "common/pty_pair.h"
 #include "link/tcp_client.h"
 #include "window/widgets.h"
 
@@ -17,18 +18,6 @@ namespace fc::test {
 
 namespace {
 
-// The master side of a pty; the console opens the slave as its COM device.
-struct Pty {
-  int master = -1;
-  QString slave;
-  Pty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) slave = ptsname(master);
-  }
-  ~Pty() {
-    if (master >= 0) ::close(master);
-  }
-};
 
 // A loopback port with nothing listening on it.
 uint16_t closedLoopbackPort() {
