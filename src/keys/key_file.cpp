@@ -48,10 +48,17 @@ void KeyFileParser::feed(std::string_view bytes) {
         return;
       }
     }
-    if (c == '\n') {
+    // CR LF, LF and a bare CR (old editors) each end a line: a comment must
+    // not run on over the rest of a file saved with CR line ends.
+    if (m_afterCr) {
+      m_afterCr = false;
+      if (c == '\n') continue;
+    }
+    if (c == '\n' || c == '\r') {
       endLine();
       m_inComment = false;
       ++m_line;
+      m_afterCr = c == '\r';
       continue;
     }
     if (m_inComment) continue;
@@ -59,8 +66,7 @@ void KeyFileParser::feed(std::string_view bytes) {
       m_inComment = true;
       continue;
     }
-    // CR of CR LF line ends and tabs count as blanks.
-    if (c == ' ' || c == '\t' || c == '\r') continue;
+    if (c == ' ' || c == '\t') continue;
     const char u = upper(c);
     if (hexDigitValue(u) < 0) {
       m_error = KeyFileError{KeyFileError::NotHex, m_line};

@@ -1,6 +1,7 @@
 #pragma once
 // The key file: lines of hex digits, two per byte in flash order, blanks
-// anywhere, ";" starting a comment to the end of the line. It is read and
+// anywhere, ";" starting a comment to the end of the line. Lines end with
+// CR LF, LF or CR. It is read and
 // checked whole before a byte goes to the controller.
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,7 @@ class KeyFileParser {
   std::variant<std::monostate, KeyFileError> m_error;
   int m_line = 1;
   bool m_inComment = false;
+  bool m_afterCr = false;  // a LF right after a CR ends no second line
   int m_bomMatched = 0;   // bytes of a leading UTF-8 byte-order mark seen so far
   bool m_started = false; // past the place where a byte-order mark may stand
 };

@@ -39,6 +39,9 @@ TEST(KeyFile, KeepsOnlyTheDigits) {
       {"comment in Windows-1251", "1234567880 ;\xcf\xf3\xf1\xea\n", "1234567880"},
       {"comment in UTF-8 with a digit-free semicolon line", ";\xd0\x9a\xd0\xbb\xd1\x8e\xd1\x87 ;x\n1234567880", "1234567880"},
       {"byte-order mark in front", "\xEF\xBB\xBF" "1234567880\r\n", "1234567880"},
+      // A comment ends with its line however the line ends: CR alone too.
+      {"CR line ends with comments", "; hall 2\r1234567880 ; door\rAABBCCDD01\r", "1234567880AABBCCDD01"},
+      {"LF CR is two line ends", ";a\n\r1234567880", "1234567880"},
   };
   for (const auto& c : cases) {
     auto r = parseKeyFile(c.text);
@@ -65,6 +68,8 @@ TEST(KeyFile, RefusesWithTheProblemAndItsLine) {
       {"not whole records", "1234567880\n12345678\n\n", {KeyFileError::NotWholeRecords, 2}},
       {"half a byte-order mark", "\xEF\xBB" "1234567880", {KeyFileError::NotHex, 1}},
       {"UTF-16 text", std::string("1\0" "2\0", 4), {KeyFileError::NotHex, 1}},
+      {"lines counted at CR line ends", "1234567880\r;x\r12345G7880\r", {KeyFileError::NotHex, 3}},
+      {"CR LF counted once", "1234567880\r\n\r\n12345G7880", {KeyFileError::NotHex, 3}},
   };
   for (const auto& c : cases) {
     auto r = parseKeyFile(c.text);
