@@ -110,8 +110,14 @@ void GroupTablePanel::btWstsGrClick() {
   const auto rows = rowBytes({row(StateRow), row(TypeRow), row(DelayRow)});
   if (m_ctx.refused(rows)) return;
   const TableBlock blocks[3] = {groupStateBlock(), groupTypeBlock(), groupDelayBlock()};
-  // Each block is sent whatever became of the one before; the last status stands.
-  for (int r = 0; r < 3; ++r) (void)writeBlock(m_ctx.tx, blocks[r], 0, (*rows)[size_t(r)], OnFailure::Continue);
+  // Each block is sent whatever became of the one before. A later success
+  // must not cover a row that was not written: the first failure stays in view.
+  std::string failed;
+  for (int r = 0; r < 3; ++r) {
+    if (!writeBlock(m_ctx.tx, blocks[r], 0, (*rows)[size_t(r)], OnFailure::Continue) && failed.empty())
+      failed = m_ctx.link.status;
+  }
+  if (!failed.empty()) m_ctx.link.setStatus(failed);
 }
 
 void GroupTablePanel::sbKolGrClick() { readCount(m_ctx, map::eeGroupCount, m_edKolGr); }

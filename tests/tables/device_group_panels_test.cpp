@@ -285,6 +285,23 @@ TEST_F(TablePanelTest, GroupWriteSendsAllThreeRowsWhateverTheResult) {
   EXPECT_EQ(status(), u("Ош: ячейка 7"));
 }
 
+// The later rows still go out, but the engineer must not see the last
+// block's success over a row that was not written.
+TEST_F(TablePanelTest, GroupWriteWithAFailedRowKeepsTheFailureInView) {
+  hexMode();
+  click("sbSostGr");
+  ASSERT_TRUE(button("btWstsGr")->isEnabled());
+  sim->clearLog();
+  failNextReply();
+  click("btWstsGr");
+  EXPECT_EQ(requests().size(), 3u);
+  EXPECT_EQ(status(), u("Ошибка KS"));
+
+  // With every row written the last status stands as before.
+  click("btWstsGr");
+  EXPECT_EQ(status(), QString());
+}
+
 TEST_F(TablePanelTest, GroupCount) {
   edit("edKolGr")->setText("32");
   click("btWkolGr");
