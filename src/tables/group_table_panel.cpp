@@ -112,12 +112,12 @@ void GroupTablePanel::btWstsGrClick() {
   const TableBlock blocks[3] = {groupStateBlock(), groupTypeBlock(), groupDelayBlock()};
   // Each block is sent whatever became of the one before. A later success
   // must not cover a row that was not written: the first failure stays in view.
-  std::string failed;
+  Result failed = ResultCode::Ok;
   for (int r = 0; r < 3; ++r) {
-    if (!writeBlock(m_ctx.tx, blocks[r], 0, (*rows)[size_t(r)], OnFailure::Continue) && failed.empty())
-      failed = m_ctx.link.status;
+    const Result res = writeBlock(m_ctx.tx, blocks[r], 0, (*rows)[size_t(r)], OnFailure::Continue);
+    if (!res && failed) failed = res;
   }
-  if (!failed.empty()) m_ctx.link.setStatus(failed);
+  if (!failed && writesStatus(failed.code())) m_ctx.link.setStatus(failed.code());
 }
 
 void GroupTablePanel::sbKolGrClick() { readCount(m_ctx, map::eeGroupCount, m_edKolGr); }

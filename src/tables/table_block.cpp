@@ -79,12 +79,14 @@ std::vector<uint8_t> readWholeBlock(Transaction& tx, const ConsoleState& state, 
 
 Result writeBlock(Transaction& tx, const TableBlock& t, int first, const std::vector<uint8_t>& data,
                   OnFailure onFailure) {
-  Result last = ResultCode::Ok;
+  Result failed = ResultCode::Ok;
   for (const Request& r : blockWriteRequests(t, first, data)) {
-    last = tx.run(r);
-    if (!last && onFailure == OnFailure::Stop) break;
+    const Result res = tx.run(r);
+    if (res || !failed) continue;
+    failed = res;
+    if (onFailure == OnFailure::Stop) break;
   }
-  return last;
+  return failed;
 }
 
 CellCodec hexCodec(int entryBytes) {

@@ -48,9 +48,9 @@ Result readBlock(Transaction& tx, const ConsoleState& state, const TableBlock& t
 std::vector<uint8_t> readWholeBlock(Transaction& tx, const ConsoleState& state, const TableBlock& t);
 
 enum class OnFailure { Stop, Continue };
-// Sends the write requests of blockWriteRequests. With Continue every block
-// is sent and the result is that of the last one; with Stop the first
-// failure ends it.
+// Sends the write requests of blockWriteRequests. The result is the first
+// failure, or Ok: with Continue every block is still sent, with Stop the
+// first failure ends it.
 Result writeBlock(Transaction& tx, const TableBlock& t, int first, const std::vector<uint8_t>& data,
                   OnFailure onFailure);
 

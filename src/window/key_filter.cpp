@@ -125,10 +125,11 @@ class CharFilterObject : public QObject {
   // On X11 the middle button pastes the selection where the cursor is.
   bool middleClickPaste(QObject* obj, QMouseEvent* me) {
     const QClipboard* cb = QGuiApplication::clipboard();
-    if (me->button() != Qt::MiddleButton || cb == nullptr || !cb->supportsSelection() || !editable(obj)) {
+    QLineEdit* le = editable(obj);
+    if (me->button() != Qt::MiddleButton || cb == nullptr || !cb->supportsSelection() || le == nullptr) {
       return false;
     }
-    editable(obj)->deselect();
+    le->deselect();
     typeText(obj, clipboardText(QClipboard::Selection));
     return true;
   }
