@@ -77,6 +77,7 @@ struct ScriptRunner::Impl {
 
   // One command: its words after the command name. Returns a script error or empty.
   using Handler = QString (Impl::*)(const QStringList& args);
+  static constexpr int kAnyCount = -1;  // maxArgs of a command that takes a list
   struct Command {
     const char* name;
     int minArgs;
@@ -123,7 +124,7 @@ const ScriptRunner::Impl::Command* ScriptRunner::Impl::findCommand(const QString
       {"file", 1, 1, "file PATH", &Impl::cmdFile},
       {"print", 1, 3, "print NAME[.PROP] [COL ROW]", &Impl::cmdPrint, true},
       {"expect", 2, 4, "expect NAME[.PROP] [COL ROW] TEXT", &Impl::cmdExpect, true},
-      {"screenshot", 1, 1, "screenshot PATH", &Impl::cmdScreenshot, true},
+      {"screenshot", 1, kAnyCount, "screenshot PATH [NAME...]", &Impl::cmdScreenshot, true},
   };
   for (const Command& c : commands)
     if (name == QLatin1String(c.name)) return &c;
@@ -136,8 +137,9 @@ QString ScriptRunner::Impl::runLine(QStringList& words) {
   words.removeFirst();
   const QStringList& args = words;
   // Optional arguments come in pairs (COL ROW).
-  const bool countOk = args.size() >= c->minArgs && args.size() <= c->maxArgs &&
-                       (args.size() - c->minArgs) % 2 == 0;
+  const bool countOk =
+      args.size() >= c->minArgs &&
+      (c->maxArgs == kAnyCount || (args.size() <= c->maxArgs && (args.size() - c->minArgs) % 2 == 0));
   if (!countOk) return QString("usage: %1").arg(QLatin1String(c->usage));
   // What it shows must include what due timers and window-system input have done.
   if (c->looks && passOwed) passEvents();
@@ -273,7 +275,20 @@ QString ScriptRunner::Impl::cmdExpect(const QStringList& a) {
 }
 
 QString ScriptRunner::Impl::cmdScreenshot(const QStringList& a) {
-  if (!form->grab().save(a[0], "PNG")) return QString("cannot write %1").arg(quotedWord(a[0]));
+  // With control names: only the part of the window around them, a small margin included.
+  QRect area;
+  for (int i = 1; i < a.size(); ++i) {
+    ScriptTarget t;
+    if (QString e = target(a[i], false, t); !e.isEmpty()) return e;
+    if (!t.widget) return QString("screenshot: %1 is not a control").arg(t.name);
+    if (!t.widget->isVisibleTo(form)) note(QString("%1 is hidden; its place is shown").arg(t.name));
+    area |= QRect(t.widget->mapTo(form, QPoint(0, 0)), t.widget->size());
+  }
+  constexpr int kMargin = 4;
+  const QRect part =
+      a.size() > 1 ? area.adjusted(-kMargin, -kMargin, kMargin, kMargin) & form->rect() : QRect();
+  const QPixmap picture = part.isNull() ? form->grab() : form->grab(part);
+  if (!picture.save(a[0], "PNG")) return QString("cannot write %1").arg(quotedWord(a[0]));
   return {};
 }
 

@@ -1,4 +1,5 @@
 // fire-console --script against the simulated controller over TCP.
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -227,6 +228,39 @@ TEST_F(ScriptConsoleTest, ScreenshotSavesTheWindow) {
   QImage img(png);
   ASSERT_FALSE(img.isNull());
   EXPECT_EQ(img.size(), QSize(1005, 685));
+}
+
+int redPixels(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(255, 0, 0);
+  return n;
+}
+
+TEST_F(ScriptConsoleTest, ScreenshotOfNamedControlsShowsTheirPartOfTheWindow) {
+  const QString one = console.path("indicator.png"), two = console.path("row.png");
+  ConsoleRun r = console.runText(
+      QString("screenshot \"%1\" edColorRS\nscreenshot \"%2\" edColorRS edTextRs\n").arg(one, two));
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QImage indicator(one), row(two);
+  ASSERT_FALSE(indicator.isNull());
+  ASSERT_FALSE(row.isNull());
+  // The 16 x 21 link indicator with a 4-pixel margin, red while the link is closed.
+  EXPECT_EQ(indicator.size(), QSize(24, 29));
+  EXPECT_EQ(indicator.pixel(12, 14), qRgb(255, 0, 0));
+  // Two controls: the box around both, the whole indicator inside it.
+  EXPECT_GT(row.width(), indicator.width());
+  EXPECT_GE(row.height(), indicator.height());
+  EXPECT_GT(redPixels(indicator), 100);
+  EXPECT_EQ(redPixels(row), redPixels(indicator));
+}
+
+TEST_F(ScriptConsoleTest, ScreenshotOfAnUnknownControlIsAScriptError) {
+  const QString png = console.path("x.png");
+  ConsoleRun r = console.runText(QString("screenshot \"%1\" edColorRS noSuchControl\n").arg(png));
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.err.contains(":1: ") && r.err.contains("noSuchControl")) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(png));
 }
 
 TEST_F(ScriptConsoleTest, ScreenshotThatCannotBeWrittenIsAScriptError) {
