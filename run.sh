@@ -3,7 +3,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/deps.sh"
-"$here/scripts/build.sh" fire-console fire-sim
+"$here/scripts/build.sh" fire-console fire-cli fire-sim
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found (DISPLAY and WAYLAND_DISPLAY are empty)."
   echo "Run it on a desktop, or under a virtual display:  xvfb-run -a ./run.sh"

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the suite, the suite again under
-# sanitizers, a short fuzz run and the Windows build under wine.
+# sanitizers, a short fuzz run, the Windows build under wine and the install
+# (prefix, package, guide pictures).
 #   ./test.sh                     every stage, as CI runs it
-#   ./test.sh --only STAGE [ARGS] one stage (suite, sanitize, fuzz, windows);
+#   ./test.sh --only STAGE [ARGS] one stage (suite, sanitize, fuzz, windows, install);
 #                                 for the suite, ARGS go to ctest (-R NAME, ...)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-stages=(suite sanitize fuzz windows)
+stages=(suite sanitize fuzz windows install)
 if [ "${1:-}" = "--only" ]; then
-  [ $# -ge 2 ] || { echo "usage: ./test.sh [--only suite|sanitize|fuzz|windows [ARGS]]" >&2; exit 2; }
+  [ $# -ge 2 ] || { echo "usage: ./test.sh [--only suite|sanitize|fuzz|windows|install [ARGS]]" >&2; exit 2; }
   stages=("$2")
   shift 2
 fi
@@ -20,7 +21,7 @@ for stage in "${stages[@]}"; do
       QT_QPA_PLATFORM=offscreen ctest --test-dir "${FC_BUILD_DIR:-$here/build}" --output-on-failure \
         -j "$(nproc)" "$@"
       ;;
-    sanitize | fuzz | windows)
+    sanitize | fuzz | windows | install)
       script="$here/scripts/test_$stage.sh"
       if [ -f "$script" ]; then
         echo "== $stage"

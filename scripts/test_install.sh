@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The install stage: installs into a temporary prefix and checks what lands
+# there (desktop entry, metainfo, man pages, icons, the programs start), builds
+# the Debian package and checks its control data, files, lintian and the
+# programs from the unpacked tree, and makes the guide's pictures again.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${FC_BUILD_DIR:-$here/build}"
+"$here/scripts/deps.sh"
+"$here/scripts/deps.sh" desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db
+"$here/scripts/build.sh" fire-console fire-cli fire-sim fc_packaging_files
+
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+# The programs answer --version / --help, where they are. No display is needed.
+programs_start() {
+  local bin="$1" where="$2"
+  QT_QPA_PLATFORM=offscreen "$bin/fire-console" --version | grep -q '^fire-console [0-9]' ||
+    fail "$where: fire-console --version"
+  "$bin/fire-cli" --help | grep -q '^Usage: fire-cli' || fail "$where: fire-cli --help"
+  "$bin/fire-sim" --help | grep -q '^Usage: fire-sim' || fail "$where: fire-sim --help"
+}
+
+installed_files=(
+  bin/fire-console bin/fire-cli bin/fire-sim
+  share/applications/org.example.FireConsole.desktop
+  share/metainfo/org.example.FireConsole.metainfo.xml
+  share/icons/hicolor/scalable/apps/fire-console.svg
+  share/man/man1/fire-console.1.gz share/man/man1/fire-cli.1.gz share/man/man1/fire-sim.1.gz
+  share/doc/fire-console/copyright share/doc/fire-console/changelog.gz
+  share/doc/fire-console/guide.md
+)
+for size in 16 22 24 32 48 64 128 256; do
+  installed_files+=("share/icons/hicolor/${size}x${size}/apps/fire-console.png")
+done
+
+echo "== cmake --install into a temporary prefix"
+prefix="$tmp/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in "${installed_files[@]}"; do
+  [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+for f in bin/fire-console bin/fire-cli bin/fire-sim; do
+  [ -x "$prefix/$f" ] || fail "not executable: $f"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  png="$prefix/share/icons/hicolor/${size}x${size}/apps/fire-console.png"
+  file -b "$png" | grep -q "PNG image data, $size x $size," || fail "icon $size: $(file -b "$png")"
+done
+for png in "$prefix"/share/doc/fire-console/guide/*.png; do
+  [ -s "$png" ] || fail "guide picture not installed: $png"
+done
+desktop-file-validate "$prefix/share/applications/org.example.FireConsole.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.example.FireConsole.metainfo.xml" >"$tmp/as.log" 2>&1 ||
+  { cat "$tmp/as.log"; fail "appstreamcli validate"; }
+for page in fire-console fire-cli fire-sim; do
+  man_file="$prefix/share/man/man1/$page.1.gz"
+  warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_file" 2>&1 >/dev/null || true)"
+  [ -z "$warnings" ] || fail "man -l $page.1: $warnings"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man_file" 2>/dev/null | grep -q "^NAME" || fail "man -l $page.1 shows no NAME"
+done
+programs_start "$prefix/bin" "installed"
+ok "install tree"
+
+echo "== the Debian package"
+"$here/scripts/package.sh" >/dev/null
+debs=("$build"/package/fire-console_*.deb)
+deb="${debs[0]}"
+[ -f "$deb" ] || fail "no package in $build/package"
+depends="$(dpkg-deb -f "$deb" Depends)"
+for lib in libc6 libstdc++6 libqt6widgets6; do
+  [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = fire-console ] || fail "package name"
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./usr/||' >"$tmp/deb-files"
+for f in "${installed_files[@]}"; do
+  grep -qx "$f" "$tmp/deb-files" || fail "not in the package: $f"
+done
+if ! lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1; then
+  grep -v 'root privileges' "$tmp/lintian.log" >&2 || true
+  fail "lintian"
+fi
+# Whether it installs here: apt resolves every dependency without changing anything.
+if [ "$(id -u)" -eq 0 ]; then
+  apt-get install --simulate -qq "$deb" >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log" >&2; fail "apt-get install --simulate"; }
+fi
+root="$tmp/root"
+dpkg-deb -x "$deb" "$root"
+programs_start "$root/usr/bin" "package"
+ok "package $(basename "$deb")"
+
+echo "== the guide's pictures, made again"
+"$here/scripts/guide_pictures.sh" "$tmp/pictures" >/dev/null 2>"$tmp/pictures.log" ||
+  { cat "$tmp/pictures.log" >&2; fail "scripts/guide_pictures.sh"; }
+grep -o 'guide/[a-z0-9-]*\.png' "$here/docs/guide.md" | sort -u >"$tmp/linked"
+(cd "$here/docs" && ls guide/*.png) | sort >"$tmp/committed"
+diff "$tmp/linked" "$tmp/committed" >&2 || fail "docs/guide.md links and docs/guide/*.png differ"
+while read -r f; do
+  made="$tmp/pictures/$(basename "$f")"
+  if ! file -b "$made" | grep -q '^PNG image data'; then
+    fail "not made again: $f"
+  elif [ "$(file -b "$made" | cut -d, -f2)" != "$(file -b "$here/docs/$f" | cut -d, -f2)" ]; then
+    # Pixels and fonts may differ from machine to machine; the size of an area should not.
+    echo "note: $f is now$(file -b "$made" | cut -d, -f2), committed$(file -b "$here/docs/$f" | cut -d, -f2)"
+  fi
+done <"$tmp/committed"
+ok "guide pictures"
+
+if [ "$failures" -gt 0 ]; then
+  echo "install: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "install: every check passed"
