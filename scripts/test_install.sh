@@ -64,6 +64,13 @@ for page in fire-console fire-cli fire-sim; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man_file" 2>/dev/null | grep -q "^NAME" || fail "man -l $page.1 shows no NAME"
 done
 programs_start "$prefix/bin" "installed"
+# The same pages as text, as the Windows zip carries them.
+"$here/scripts/man_text.sh" "$tmp/man-text"
+for page in fire-console fire-cli fire-sim; do
+  text="$tmp/man-text/$page.txt"
+  grep -q $'^NAME\r$' "$text" || fail "man text of $page: no NAME line ending in CR LF"
+  ! grep -q $'\b' "$text" || fail "man text of $page: overstrike left in"
+done
 ok "install tree"
 
 echo "== the Debian package"
