@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -131,18 +132,33 @@ bool TcpClient::send(const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-void TcpClient::discardPending() {
+bool TcpClient::discardPending() {
   m_pendingBegin = m_pendingEnd = 0;
-  if (!m_connected) return;
+  if (!m_connected) return true;
   // Usually one call that finds nothing; it also sees a peer that left.
-  for (;;) {
-    const ssize_t n = ::recv(m_fd, m_pending, sizeof m_pending, MSG_DONTWAIT);
-    if (n > 0) continue;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && wouldBlock()) return;
-    close();  // peer closed or the socket failed
-    return;
+  auto dropSome = [this](size_t max) {
+    for (;;) {
+      const ssize_t n = ::recv(m_fd, m_pending, std::min(max, sizeof m_pending), MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) return static_cast<size_t>(n);
+      if (n < 0 && wouldBlock()) return size_t{0};
+      close();  // peer closed or the socket failed
+      return size_t{0};
+    }
+  };
+  auto waiting = [this] {
+    int n = 0;
+    return m_connected && ::ioctl(m_fd, FIONREAD, &n) == 0 && n > 0 ? static_cast<size_t>(n) : size_t{0};
+  };
+  if (dropSome(sizeof m_pending) == 0) return true;
+  // Stale bytes: only what is queued now goes, so a peer that never stops
+  // sending cannot keep us here; if more came meanwhile it is still sending.
+  for (size_t left = waiting(); left > 0;) {
+    const size_t n = dropSome(left);
+    if (n == 0) return true;
+    left -= n;
   }
+  return waiting() == 0;
 }
 
 bool TcpClient::setRecvTimeout(int ms) {

@@ -23,8 +23,10 @@ class TcpClient {
 
   // Whole buffer or false; an error makes the socket inactive.
   bool send(const std::vector<uint8_t>& bytes);
-  // Drops whatever is already waiting.
-  void discardPending();
+  // Drops what is already waiting, no more; false when more came in
+  // meanwhile (the peer is still sending). A peer that left makes the socket
+  // inactive.
+  bool discardPending();
   // True when data is waiting within timeoutMs; a closed peer makes the socket
   // inactive and returns false.
   bool waitReadable(int timeoutMs);

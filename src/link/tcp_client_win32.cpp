@@ -3,6 +3,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -145,16 +146,27 @@ bool TcpClient::send(const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-void TcpClient::discardPending() {
-  if (!m_connected) return;
+bool TcpClient::discardPending() {
+  if (!m_connected) return true;
   char buf[512];
-  for (;;) {
-    const int n = ::recv(sock(m_fd), buf, sizeof buf, 0);
-    if (n > 0) continue;
-    if (n == SOCKET_ERROR && wouldBlock()) return;
-    close();  // peer closed or the socket failed
-    return;
+  auto dropSome = [&](size_t max) {
+    const int n = ::recv(sock(m_fd), buf, static_cast<int>(std::min(max, sizeof buf)), 0);
+    if (n > 0) return static_cast<size_t>(n);
+    if (n != SOCKET_ERROR || !wouldBlock()) close();  // peer closed or the socket failed
+    return size_t{0};
+  };
+  auto waiting = [&] {
+    u_long n = 0;
+    return m_connected && ::ioctlsocket(sock(m_fd), FIONREAD, &n) == 0 ? static_cast<size_t>(n) : size_t{0};
+  };
+  if (dropSome(sizeof buf) == 0) return true;
+  // Only what is queued now goes: a peer that never stops sending must not keep us here.
+  for (size_t left = waiting(); left > 0;) {
+    const size_t n = dropSome(left);
+    if (n == 0) return true;
+    left -= n;
   }
+  return waiting() == 0;
 }
 
 bool TcpClient::waitReadable(int timeoutMs) {

@@ -151,10 +151,13 @@ ResultCode Transaction::runTcp(ExchangeRecord& rec) {
   TcpClient* tcp = m_link.tcp;
   // A reconnection started by an earlier exchange may have completed since.
   if (tcp != nullptr && tcp->connecting()) tcp->pollConnected(0);
-  if (tcp != nullptr && tcp->active()) tcp->discardPending();  // also notices a peer that left
+  // Dropping stale bytes also notices a peer that left. A peer still sending
+  // after that would mix its bytes into the reply: nothing goes out to it.
+  const bool quiet = tcp == nullptr || !tcp->active() || tcp->discardPending();
   if (tcp == nullptr || !tcp->active()) {
     return ResultCode::NoConnection;
   }
+  if (!quiet) return ResultCode::NoReplyTcp;
 
   const uint8_t code = m_state.currentCommand;
   normalisePayloadInPlace(code, m_state.payload, true);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "link/frames.h"
 #include "link/loopback_gateway.h"
 #include "reply_bytes.h"
@@ -159,6 +163,21 @@ TEST_F(TcpTransaction, BytesBeyondTheReplyAreDroppedBeforeTheNext) {
   EXPECT_EQ(state.replyBuffer[0], 0x24);
 }
 
+// More stale bytes than one read takes (a late answer to a long read, or
+// several): all of them go, and the next exchange sees only its own reply.
+TEST_F(TcpTransaction, ManyStaleBytesAreAllDropped) {
+  script = [](const Bytes&, const Bytes& r) {
+    Bytes s = gatewayStream(r, withXor({0x42}));
+    s.insert(s.end(), 3000, 0x5A);
+    return GatewayAnswer{s};
+  };
+  ASSERT_TRUE(send(33, "01"));
+  ASSERT_TRUE(client.waitReadable(2000));  // one send on loopback: the whole block is there
+  script = [](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, withXor({0x24}))}; };
+  ASSERT_TRUE(send(33, "01"));
+  EXPECT_EQ(state.replyBuffer[0], 0x24);
+}
+
 TEST_F(TcpTransaction, PeerClosingMidReplyReconnects) {
   script = [](const Bytes&, const Bytes& r) {
     Bytes s = gatewayStream(r, withXor({0x42}));
@@ -262,6 +281,87 @@ TEST(TcpClient, BadAddressAndRefusedPort) {
   EXPECT_FALSE(c.waitReadable(0));
   EXPECT_TRUE(c.readSome(10).empty());
   EXPECT_FALSE(c.reactivate(100));
+}
+
+}  // namespace
+}  // namespace fc
+
+namespace fc {
+namespace {
+
+// A peer that sends without pause from the moment it accepts until stopped
+// (or until a cap, so that a client stuck reading cannot hang the test).
+class Flooder {
+ public:
+  Flooder() {
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(m_listen, 1);
+    socklen_t len = sizeof addr;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+    m_thread = std::thread([this] {
+      const int c = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+      std::vector<uint8_t> block(4096, 0x55);
+      const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!m_stop && c >= 0) {
+        if (std::chrono::steady_clock::now() > cap) {
+          m_capped = true;
+          break;
+        }
+        pollfd p{c, POLLOUT, 0};
+        if (::poll(&p, 1, 10) > 0) (void)!::send(c, block.data(), block.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      }
+      if (c >= 0) ::close(c);
+    });
+  }
+  ~Flooder() {
+    m_stop = true;
+    m_thread.join();
+    ::close(m_listen);
+  }
+  uint16_t port() const { return m_port; }
+  bool capped() const { return m_capped; }
+
+ private:
+  int m_listen = -1;
+  uint16_t m_port = 0;
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_capped{false};
+  std::thread m_thread;
+};
+
+// A gateway that never stops sending: the stale-byte read must not follow it
+// for ever. The exchange ends while the flood still runs, as a missing reply,
+// and nothing is sent into a stream that no reply could be told apart from.
+TEST(TcpFlood, ExchangeEndsWhileThePeerKeepsSending) {
+  Flooder flood;
+  TcpClient client;
+  ASSERT_TRUE(client.startConnect("127.0.0.1", flood.port()));
+  ASSERT_TRUE(client.pollConnected(2000));
+  ASSERT_TRUE(client.waitReadable(2000));  // the flood has started
+  ConsoleState state;
+  LinkState link;
+  link.portChoice = "TCP";
+  link.open = true;
+  link.addressText = "03";
+  link.tcp = &client;
+  Transaction tx{state, link};
+  std::vector<ExchangeRecord> records;
+  tx.setObserver([&](const ExchangeRecord& r) { records.push_back(r); });
+  for (int i = 0; i < 3; ++i) {
+    state.currentCommand = 4;
+    state.payload = "100000";
+    EXPECT_EQ(tx.run(), ResultCode::NoReplyTcp);
+  }
+  EXPECT_FALSE(flood.capped());
+  EXPECT_EQ(link.status, "Нет ответа tcp");
+  ASSERT_EQ(records.size(), 3u);
+  for (const auto& r : records) EXPECT_TRUE(r.sent.empty());
+  EXPECT_TRUE(client.active());
 }
 
 }  // namespace
