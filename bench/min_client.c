@@ -2,15 +2,21 @@
  * the reply is whole. Usage: min_client PORT COUNT [ADDRESS [drain]]
  * Reads 16 EEPROM bytes at 000 COUNT times; prints the figures of the loop.
  * With "drain" it first reads and drops whatever is waiting, before every
- * request, as the console's transaction must. */
-#include <arpa/inet.h>
-#include <netinet/in.h>
+ * request, as the console's transaction must. Builds with mingw-w64 too
+ * (x86_64-w64-mingw32-gcc -O2 -static min_client.c -lws2_32), to set fire-cli.exe against. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/socket.h>
 #include <time.h>
+#ifdef _WIN32
+#include <winsock2.h>
+#define close closesocket
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 static double now_us(clockid_t id) {
   struct timespec t;
@@ -43,12 +49,20 @@ int main(int argc, char** argv) {
   if (sum == 0xFF) req[n++] = 0xFF;
   const int expected = 5 + 9 + 16; /* L + 9 + D, 0xFF pairs counted once */
 
+#ifdef _WIN32
+  WSADATA wsa;
+  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 1;
+  const SOCKET fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd == INVALID_SOCKET) return 1;
+#else
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return 1;
+#endif
   struct sockaddr_in sa = {0};
   sa.sin_family = AF_INET;
   sa.sin_port = htons((unsigned short)port);
   sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd < 0 || connect(fd, (struct sockaddr*)&sa, sizeof sa) != 0) {
+  if (connect(fd, (struct sockaddr*)&sa, sizeof sa) != 0) {
     perror("min_client: connect");
     return 1;
   }
@@ -57,15 +71,21 @@ int main(int argc, char** argv) {
   for (int k = 0; k < count; ++k) {
     unsigned char buf[512], x = 0;
     if (drain) {
+#ifdef _WIN32
+      u_long waiting = 0;
+      while (ioctlsocket(fd, FIONREAD, &waiting) == 0 && waiting > 0)
+        if (recv(fd, (char*)buf, sizeof buf, 0) <= 0) return 1;
+#else
       ssize_t d;
       while ((d = recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0) {
       }
       if (d == 0) return 1; /* the gateway left */
+#endif
     }
-    if (send(fd, req, (size_t)n, 0) != n) return 1;
+    if (send(fd, (const char*)req, n, 0) != n) return 1;
     int got = 0, pair = 0;
     while (got < expected) {
-      const ssize_t r = recv(fd, buf, sizeof buf, 0);
+      const ssize_t r = recv(fd, (char*)buf, sizeof buf, 0);
       if (r <= 0) return 1;
       for (ssize_t i = 0; i < r && got < expected; ++i) {
         if (buf[i] == 0xFF && pair) { pair = 0; continue; }
