@@ -71,12 +71,6 @@ bool parseHexBytes(const std::string& s, std::string& out) {
   return out.size() % 2 == 0;
 }
 
-std::string fixedHex(uint32_t v, int digits) {
-  std::string s(static_cast<size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = "0123456789ABCDEF"[v & 0xF];
-  return s;
-}
-
 // Pieces of [address, address + count) of at most one block; with paged, no
 // piece crosses a block boundary.
 template <typename F>
@@ -118,9 +112,8 @@ bool planMemory(const std::vector<std::string>& cmd, bool write, Plan& plan, std
     error = "N \"" + cmd[3] + "\" is not a count of bytes";
     return false;
   }
-  const uint32_t end = static_cast<uint32_t>(row->addressMax);
-  if (address > end || count - 1 > end - address) {
-    error = cmd[1] + " ends at " + fixedHex(end, row->addressDigits);
+  if (!rangeFits(*row, address, count)) {
+    error = cmd[1] + " ends at " + rowEnd(*row);
     return false;
   }
   eachPiece(address, count, write && row->pagedWrite, [&](uint32_t at, uint32_t from, uint32_t n) {
@@ -211,8 +204,18 @@ bool planCommand(const std::vector<std::string>& cmd, bool tcp, Plan& plan, std:
 bool runPlan(const Plan& plan, Transaction& tx, ConsoleState& state, const LinkState& link,
              std::string& output) {
   std::vector<uint8_t> bytes;
+  size_t written = 0;
+  size_t toWrite = 0;
+  for (const Step& s : plan.steps) toWrite += writeDataBytes(s.request);
   for (const Step& s : plan.steps) {
-    if (!tx.run(s.request)) return false;
+    const size_t carries = writeDataBytes(s.request);
+    if (!tx.run(s.request)) {
+      // Pieces before this one are in the memory: say how much.
+      output.clear();
+      if (written > 0) output = "wrote " + std::to_string(written) + " of " + std::to_string(toWrite) + " bytes";
+      return false;
+    }
+    written += carries;
     if (s.takeAck) bytes.push_back(requestChecksum(link, state));
     bytes.insert(bytes.end(), state.replyBuffer.begin(), state.replyBuffer.begin() + static_cast<long>(s.take));
   }

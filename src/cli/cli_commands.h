@@ -29,8 +29,9 @@ struct Plan {
 bool planCommand(const std::vector<std::string>& command, bool tcp, Plan& plan, std::string& error);
 
 // Runs the steps in order, stopping at the first failed exchange (false; the
-// status text is in link.status). On success output holds the line to print
-// (none for Show::Nothing).
+// status text is in link.status, and output says how much of a split write
+// landed before it, "wrote 128 of 200 bytes", or is empty). On success output
+// holds the line to print (none for Show::Nothing).
 bool runPlan(const Plan& plan, Transaction& tx, ConsoleState& state, const LinkState& link,
              std::string& output);
 

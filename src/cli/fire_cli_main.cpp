@@ -1,4 +1,5 @@
 // fire-cli: one command to the controller from a shell, a batch file or cron.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   // The status texts are UTF-8; a console shows them only when told so.
   ::SetConsoleOutputCP(CP_UTF8);
+#else
+  // A reader that went away (`| head`) is a failed write, reported and exit 1,
+  // not a silent death by signal.
+  std::signal(SIGPIPE, SIG_IGN);
 #endif
   using namespace fc;
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -88,7 +93,10 @@ int main(int argc, char** argv) {
   std::string output;
   const bool ok = cli::runPlan(plan, tx, state, link, output);
   if (trace != nullptr) std::fclose(trace);
-  if (!ok) return linkError(link.status.empty() ? "exchange failed" : link.status);
+  if (!ok) {
+    const std::string status = link.status.empty() ? "exchange failed" : link.status;
+    return linkError(output.empty() ? status : status + " (" + output + ")");
+  }
   if (plan.show != cli::Show::Nothing) std::printf("%s\n", output.c_str());
   // A script reads the bytes from standard output: lost there, they are no success.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -101,7 +101,7 @@ void MemoryPanel::readRow(int row) {
   const std::string count = str(r.count->maskText());
   const MemoryRequest req = readRequest(s, count, str(r.address->maskText()));
   if (m_ctx.refused(req)) return;
-  if (!runMemoryRequest(m_ctx.tx, *req)) return;
+  if (!runMemoryRequest(m_ctx.tx, *req).ok) return;
   const auto cells = readCells(m_ctx.state.replyBuffer.data(), rowCount(count));
   for (int k = 0; k < kMemoryCells; ++k) r.grid->setCellUtf8(k, 0, cells[size_t(k)]);
 }
@@ -114,8 +114,11 @@ void MemoryPanel::writeRow(int row) {
   const MemoryRequest req =
       writeRequest(s, str(r.count->maskText()), str(r.address->maskText()), cells);
   if (m_ctx.refused(req)) return;
-  // A failed first page leaves the second unsent.
-  (void)runMemoryRequest(m_ctx.tx, *req);
+  // A failed first page leaves the second unsent; a failed second one says
+  // what the first put into the flash.
+  const MemoryRunResult done = runMemoryRequest(m_ctx.tx, *req);
+  if (const std::string note = splitWriteNote(done, req->size()); !note.empty())
+    m_ctx.link.setStatus(m_ctx.link.status + note);
 }
 
 void MemoryPanel::stepRowCount(int row, int delta) {

@@ -1,5 +1,6 @@
 #include "memory_rows.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "link/hex.h"
@@ -56,6 +57,14 @@ std::string fixedHex(int32_t v, int digits) {
 
 }  // namespace
 
+bool rangeFits(const MemoryRowInfo& row, int64_t address, int64_t count) {
+  return address >= 0 && count >= 0 && address + std::max<int64_t>(count, 1) - 1 <= row.addressMax;
+}
+
+std::string rowEnd(const MemoryRowInfo& row) { return fixedHex(row.addressMax, row.addressDigits); }
+
+std::string rangeRefusal(const MemoryRowInfo& row) { return "Ош: конец " + rowEnd(row); }
+
 std::string addressPayload(const MemoryRowInfo& row, const std::string& addressText) {
   // The clock address goes out as the byte it reads as, so a half-typed
   // edit can never drop a digit and shift the payload.
@@ -66,13 +75,16 @@ MemoryRequest readRequest(const MemoryRowInfo& row, const std::string& countText
                           const std::string& addressText) {
   const int n = rowCount(countText);
   if (auto e = countError(n); !e.empty()) return MemoryRequest::refuse(e);
-  return std::vector<Request>{memoryRead(row.memory, uint32_t(addressValue(row, addressText)), n)};
+  const int32_t a = addressValue(row, addressText);
+  if (!rangeFits(row, a, n)) return MemoryRequest::refuse(rangeRefusal(row));
+  return std::vector<Request>{memoryRead(row.memory, uint32_t(a), n)};
 }
 
 MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countText,
                            const std::string& addressText, const std::vector<std::string>& cells) {
   const int n = rowCount(countText);
   if (auto e = countError(n); !e.empty()) return MemoryRequest::refuse(e);
+  if (!rangeFits(row, addressValue(row, addressText), n)) return MemoryRequest::refuse(rangeRefusal(row));
   // Blank cells at the end add no byte, so the write is shorter than the
   // count. A blank or half-typed cell before a filled one would move every
   // later byte to the wrong address: refused.
@@ -95,7 +107,7 @@ MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countTex
     r.push_back(memoryWrite(row.memory, uint32_t(addressValue(row, addressText)), data(0, n)));
     return r;
   }
-  const int32_t a = addressValue(row, addressText) & 0xFFFFFF;  // the address on the wire
+  const int32_t a = addressValue(row, addressText);
   const int o = int(a % kFlashPage);
   if (o + n - 1 >= kFlashPage) {
     const int f = kFlashPage - o;
@@ -114,10 +126,37 @@ std::array<std::string_view, kMemoryCells> readCells(const uint8_t* reply, int n
   return cells;
 }
 
-bool runMemoryRequest(Transaction& tx, const std::vector<Request>& requests) {
-  for (const auto& r : requests)
-    if (!tx.run(r)) return false;
-  return true;
+size_t writeDataBytes(const Request& request) {
+  for (Memory m : {Memory::Ram, Memory::Eeprom, Memory::Flash, Memory::Clock}) {
+    if (writeCode(m) != request.code) continue;
+    size_t digits = 0;
+    for (char c : request.payload) digits += c != ' ';
+    const size_t address = 2 * size_t(addressBytes(m));
+    return digits > address ? (digits - address) / 2 : 0;
+  }
+  return 0;
+}
+
+MemoryRunResult runMemoryRequest(Transaction& tx, const std::vector<Request>& requests) {
+  MemoryRunResult res;
+  for (const auto& r : requests) res.bytesTotal += writeDataBytes(r);
+  for (size_t i = 0; i < requests.size(); ++i) {
+    // Sized before the run: the transaction normalises the payload it is given.
+    const size_t bytes = writeDataBytes(requests[i]);
+    if (!tx.run(requests[i])) {
+      res.ok = false;
+      res.failedPiece = i;
+      return res;
+    }
+    res.bytesDone += bytes;
+  }
+  return res;
+}
+
+std::string splitWriteNote(const MemoryRunResult& r, size_t pieces) {
+  if (r.ok || pieces < 2 || r.failedPiece == 0 || r.bytesTotal == 0) return {};
+  return ": часть " + std::to_string(r.failedPiece + 1) + " из " + std::to_string(pieces) + ", зап " +
+         std::to_string(r.bytesDone) + " из " + std::to_string(r.bytesTotal) + " байт";
 }
 
 std::optional<std::string> stepCount(const std::string& countText, int delta) {

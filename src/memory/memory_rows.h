@@ -48,6 +48,15 @@ uint8_t rowCount(const std::string& countText);
 // The address bytes in payload order for the row's address edit.
 std::string addressPayload(const MemoryRowInfo& row, const std::string& addressText);
 
+// Whether count bytes from address stay inside the row's memory (up to
+// addressMax); nothing past its end may go out, or the address field would
+// wrap it onto the start. Shared by the window and fire-cli.
+bool rangeFits(const MemoryRowInfo& row, int64_t address, int64_t count);
+// The status text that refuses a range past the end: "Ош: конец 3FF".
+std::string rangeRefusal(const MemoryRowInfo& row);
+// The memory's last address as the row's edit shows it.
+std::string rowEnd(const MemoryRowInfo& row);
+
 // The requests to send in order, stopping at the first failure; or the
 // status text that refuses the operation.
 using MemoryRequest = Checked<std::vector<Request>>;
@@ -61,8 +70,19 @@ MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countTex
 // The grid after a read of n bytes: n hex pairs, the rest two blanks (static texts).
 std::array<std::string_view, kMemoryCells> readCells(const uint8_t* reply, int n);
 
-// Runs the requests in order; false at the first failed exchange.
-bool runMemoryRequest(Transaction& tx, const std::vector<Request>& requests);
+// Runs the requests in order, stopping at the first failed exchange.
+struct MemoryRunResult {
+  bool ok = true;
+  size_t failedPiece = 0;   // index of the request that failed
+  size_t bytesDone = 0;     // data bytes of the writes before it
+  size_t bytesTotal = 0;    // data bytes of every write
+};
+MemoryRunResult runMemoryRequest(Transaction& tx, const std::vector<Request>& requests);
+// Data bytes a memory write request carries (its payload after the address).
+size_t writeDataBytes(const Request& request);
+// What a split write that failed after its first piece adds to the status:
+// which piece failed and how much landed before it; empty otherwise.
+std::string splitWriteNote(const MemoryRunResult& r, size_t pieces);
 
 // Spinners: the new text, or nullopt when the step does nothing.
 std::optional<std::string> stepCount(const std::string& countText, int delta);

@@ -121,7 +121,7 @@ fi
 # the third piece is never sent.
 start_sim --tcp 0 --no-reply --fault-every 2
 data=$(printf '%0400d' 0)
-check "split write fails" 1 'Нет ответа tcp' -- --tcp "127.0.0.1:${sim_line##*:}" --trace "$tmp/split.log" \
+check "split write fails" 1 'Нет ответа tcp \(wrote 64 of 200 bytes\)' -- --tcp "127.0.0.1:${sim_line##*:}" --trace "$tmp/split.log" \
   write flash FFC0 "$data"
 lines=$(grep -c 'out=' "$tmp/split.log" 2>/dev/null || true)
 if [ "$lines" = 2 ]; then passed=$((passed + 1)); else
@@ -137,6 +137,20 @@ if [ "$mode" = native ] && [ -w /dev/full ]; then
   if [ "$rc" -eq 1 ] && [ -s "$tmp/err" ]; then passed=$((passed + 1)); else
     failed=$((failed + 1))
     echo "FAIL full stdout: exit $rc (want 1), err: $(cat "$tmp/err")"
+  fi
+fi
+
+# A reader that has gone: exit 1 with the message, not death by SIGPIPE.
+if [ "$mode" = native ]; then
+  read -ra link <<<"${links[tcp]}"
+  exec {gone}> >(exec true)
+  wait $! 2>/dev/null
+  timeout 120 "$cli" "${link[@]}" status >&"$gone" 2>"$tmp/err"
+  rc=$?
+  exec {gone}>&-
+  if [ "$rc" -eq 1 ] && grep -q 'cannot write to standard output' "$tmp/err"; then passed=$((passed + 1)); else
+    failed=$((failed + 1))
+    echo "FAIL closed pipe: exit $rc (want 1), err: $(cat "$tmp/err")"
   fi
 fi
 

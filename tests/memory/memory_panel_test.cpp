@@ -116,6 +116,41 @@ TEST_F(MemoryTest, FailedFirstPageLeavesTheSecondUnsent) {
   EXPECT_EQ(sim->read(sim::Memory::Flash, 0x80, 1), std::vector<uint8_t>{0xEE});
 }
 
+// A flash write at the top of the address space is refused whole: its
+// second page would have gone to 000000.
+TEST_F(MemoryTest, RangePastTheEndSendsNothing) {
+  struct Case {
+    const char* count;
+    const char* address;
+    const char* button;
+    const char* status;
+  };
+  sim->write(sim::Memory::Flash, 0, std::vector<uint8_t>(8, 0xEE));
+  for (const Case& c : {Case{"meLen24a", "meAddr24a", "btW24a", "FFFFF8"},
+                        Case{"meLen24a", "meAddr24a", "sbR24a", "FFFFF8"},
+                        Case{"meLenEE", "meAddrEE", "btWEE", "3F8"},
+                        Case{"meLenRAM", "meAddrRAM", "sbRRG", "FF8"},
+                        Case{"meLenDs", "meAdrDs", "btWds", "3F"}}) {
+    me(c.count)->setMaskText("10");
+    me(c.address)->setMaskText(c.status);
+    sim->clearLog();
+    click(c.button);
+    EXPECT_TRUE(sim->requests().empty()) << c.button;
+    EXPECT_TRUE(status().startsWith(QString::fromUtf8("Ош: конец "))) << c.button << " " << status().toStdString();
+  }
+  EXPECT_EQ(sim->read(sim::Memory::Flash, 0, 8), std::vector<uint8_t>(8, 0xEE));
+}
+
+TEST_F(MemoryTest, FailedSecondPageSaysWhatLanded) {
+  me("meAddr24a")->setMaskText("00007A");
+  me("meLen24a")->setMaskText("10");
+  fillGrid("sgData24a", 0x10);
+  sim->setFaults({.noReply = true, .count = 1, .everyNth = 2});
+  click("btW24a");
+  EXPECT_EQ(status(), QString::fromUtf8("Нет ответа tcp: часть 2 из 2, зап 6 из 16 байт"));
+  EXPECT_EQ(sim->read(sim::Memory::Flash, 0x7A, 6), seq(0x10, 6));
+}
+
 TEST_F(MemoryTest, FailedReadLeavesTheGrid) {
   fillGrid("sgDataEe", 0x30);
   sim->setFaults({.badChecksum = true, .count = 1});

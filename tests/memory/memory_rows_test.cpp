@@ -68,9 +68,9 @@ TEST(MemoryRows, ReadPayloadIsCountThenAddressLowByteFirst) {
                             ReadCase{kEeprom, "10", "000", "100000"},
                             ReadCase{kEeprom, "05", "1A0", "05A001"},
                             ReadCase{kRam, "10", "078", "107800"},
-                            ReadCase{kRam, "0F", "FFF", "0FFF0F"},
-                            // Typed above the spinner's range: sent as it stands.
-                            ReadCase{kEeprom, "01", "7FF", "01FF07"},
+                            ReadCase{kRam, "01", "FFF", "01FF0F"},
+                            ReadCase{kEeprom, "08", "3F8", "08F803"},
+                            ReadCase{kFlash, "10", "FFFFF0", "10F0FFFF"},
                             // Half-typed one-byte fields go out as the byte they read as,
                             // never as a lone digit that would shift the rest.
                             ReadCase{kClock, "09", "1 ", "091F"},
@@ -80,6 +80,53 @@ TEST(MemoryRows, ReadPayloadIsCountThenAddressLowByteFirst) {
     ASSERT_EQ(r->size(), 1u);
     EXPECT_EQ(payloadsOf(r, readCode(row(c.row).memory))[0], c.payload) << c.row << " " << c.count << " " << c.address;
   }
+}
+
+// Nothing past the end of a memory goes out: the address field would wrap it
+// onto the start (a flash write at FFFFF8 reached 000000, the key list end).
+TEST(MemoryRows, RangePastTheEndIsRefusedForReadAndWrite) {
+  struct Case {
+    int row;
+    const char* count;
+    const char* address;
+    const char* refusal;
+  };
+  for (const Case& c : {Case{kFlash, "10", "FFFFF8", "Ош: конец FFFFFF"},
+                        Case{kFlash, "02", "FFFFFF", "Ош: конец FFFFFF"},
+                        Case{kClock, "09", "3F", "Ош: конец 3F"},
+                        Case{kClock, "02", "3F", "Ош: конец 3F"},
+                        Case{kEeprom, "10", "3F8", "Ош: конец 3FF"},
+                        Case{kEeprom, "01", "7FF", "Ош: конец 3FF"},  // typed above the range
+                        Case{kRam, "10", "FF8", "Ош: конец FFF"},
+                        // A non-digit reads negative: no address at all.
+                        Case{kFlash, "01", "0000G0", "Ош: конец FFFFFF"}}) {
+    const MemoryRequest rd = readRequest(row(c.row), c.count, c.address);
+    EXPECT_EQ(rd.refusal(), c.refusal) << c.row << " " << c.count << " " << c.address;
+    EXPECT_FALSE(rd);
+    const MemoryRequest wr = writeRequest(row(c.row), c.count, c.address, cellsFrom(0));
+    EXPECT_EQ(wr.refusal(), c.refusal) << c.row << " " << c.count << " " << c.address;
+    EXPECT_FALSE(wr);
+  }
+  // The last bytes of each memory are still reachable.
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(rangeFits(row(i), row(i).addressMax, 1));
+    EXPECT_TRUE(rangeFits(row(i), row(i).addressMax - 15, 16));
+    EXPECT_FALSE(rangeFits(row(i), row(i).addressMax - 14, 16));
+  }
+}
+
+// The piece of a split write that failed, and what landed before it.
+TEST(MemoryRows, SplitWriteNoteNamesTheFailedPiece) {
+  const auto c = cellsFrom(0);
+  const MemoryRequest r = writeRequest(row(kFlash), "10", "00007A", c);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(writeDataBytes((*r)[0]), 6u);
+  EXPECT_EQ(writeDataBytes((*r)[1]), 10u);
+  EXPECT_EQ(writeDataBytes(flashRead(0, 16)), 0u);
+  EXPECT_EQ(splitWriteNote({false, 1, 6, 16}, 2), ": часть 2 из 2, зап 6 из 16 байт");
+  EXPECT_EQ(splitWriteNote({false, 0, 0, 16}, 2), "");  // nothing landed
+  EXPECT_EQ(splitWriteNote({true, 0, 16, 16}, 2), "");
+  EXPECT_EQ(splitWriteNote({false, 0, 0, 16}, 1), "");
 }
 
 TEST(MemoryRows, CountZeroIsRefusedForReadAndWrite) {
@@ -122,6 +169,7 @@ TEST(MemoryRows, FlashWriteNeverCrossesA128BytePage) {
       {"000080", "10", {"800000" + join(c, 0, 16)}},
       {"00007F", "02", {"7F0000" + join(c, 0, 1), "800000" + join(c, 1, 2)}},
       {"0100F8", "10", {"F80001" + join(c, 0, 8), "000101" + join(c, 8, 16)}},
+      {"FFFF78", "10", {"78FFFF" + join(c, 0, 8), "80FFFF" + join(c, 8, 16)}},
       {"000070", "10", {"700000" + join(c, 0, 16)}},
   };
   for (const SplitCase& s : cases) {
