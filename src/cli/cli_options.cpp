@@ -100,14 +100,27 @@ Parse parseOptions(const std::vector<std::string>& args, Options& o, std::string
     error = why;
     return Parse::Error;
   };
-  size_t i = 0;
-  for (; i < args.size(); ++i) {
+  // The link options may stand before or after the command; after the
+  // command word, other "--" words are the command's own.
+  for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return Parse::Help;
-    if (a.rfind("--", 0) != 0) break;  // the command word
+    const bool inCommand = !o.command.empty();
+    if (a.rfind("--", 0) != 0) {
+      o.command.push_back(a);
+      continue;
+    }
+    if (a == "--json") {
+      o.json = true;
+      continue;
+    }
     // Named before its value is looked for: "--verbose" needs none, it is unknown.
     if (a != "--tcp" && a != "--com" && a != "--device" && a != "--speed" && a != "--address" &&
-        a != "--trace") {
+        a != "--trace" && a != "--timeout") {
+      if (inCommand) {
+        o.command.push_back(a);
+        continue;
+      }
       return fail("unknown option " + a);
     }
     if (i + 1 >= args.size()) return fail(a + " needs a value");
@@ -128,6 +141,9 @@ Parse parseOptions(const std::vector<std::string>& args, Options& o, std::string
     } else if (a == "--speed") {
       if (!allDigits(v) || std::stol(v) == 0) return fail("--speed wants a number of bit/s");
       o.speed = v;
+    } else if (a == "--timeout") {
+      if (!allDigits(v) || std::stol(v) < 1 || std::stol(v) > 600000) return fail("--timeout wants 1 to 600000 ms");
+      o.timeoutMs = static_cast<int>(std::stol(v));
     } else if (a == "--address") {
       if (v.empty() || v.size() > 2 || !std::isxdigit(static_cast<unsigned char>(v[0])) ||
           !std::isxdigit(static_cast<unsigned char>(v.back()))) {
@@ -140,7 +156,6 @@ Parse parseOptions(const std::vector<std::string>& args, Options& o, std::string
     }
   }
   if (o.link == LinkKind::None) return fail("give one of --tcp, --com, --device");
-  o.command.assign(args.begin() + static_cast<long>(i), args.end());
   if (o.command.empty()) return fail("no command given");
   return Parse::Ok;
 }

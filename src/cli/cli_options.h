@@ -17,6 +17,8 @@ struct Options {
   std::string speed;      // empty: the link's default
   std::string address;    // empty: the link's default; else two upper-case hex digits
   std::string traceFile;
+  bool json = false;      // --json: what is printed, as JSON
+  int timeoutMs = 1000;   // --timeout: the wait for the TCP connection
   std::vector<std::string> command;  // the command word and its arguments
 };
 

@@ -9,6 +9,7 @@
 #endif
 
 #include "cli/cli_commands.h"
+#include "cli/cli_field.h"
 #include "cli/cli_options.h"
 #include "link/exchange_trace.h"
 #include "link/result.h"
@@ -17,15 +18,14 @@
 
 namespace {
 
-constexpr int kConnectWaitMs = 1000;
-
 int usageError(const std::string& why) {
   std::fprintf(stderr, "fire-cli: %s\n%s", why.c_str(), fc::cli::usageLine().c_str());
   return 2;
 }
 
-int linkError(const std::string& status) {
+int linkError(const fc::cli::Options& opt, const std::string& status) {
   std::fprintf(stderr, "%s\n", status.c_str());
+  if (opt.json && !opt.command.empty()) std::printf("%s\n", fc::cli::failureJson(opt.command[0], 1, status).c_str());
   return 1;
 }
 
@@ -51,7 +51,11 @@ int main(int argc, char** argv) {
   }
   const bool tcp = opt.link == cli::LinkKind::Tcp;
   cli::Plan plan;
-  if (!cli::planCommand(opt.command, tcp, plan, error)) return usageError(error);
+  cli::FieldCommand field;
+  const bool isField = cli::isFieldCommand(opt.command);
+  if (isField ? !cli::planField(opt.command, field, error) : !cli::planCommand(opt.command, tcp, plan, error)) {
+    return usageError(error);
+  }
 
   std::FILE* trace = nullptr;
   if (!opt.traceFile.empty()) {
@@ -67,14 +71,14 @@ int main(int argc, char** argv) {
   PlatformSerialLine line;
   if (tcp) {
     link.portChoice = "TCP";
-    if (!client.startConnect(opt.host, opt.port) || !client.pollConnected(kConnectWaitMs)) {
-      return linkError(std::string(fc::resultText(fc::ResultCode::NoConnection)));
+    if (!client.startConnect(opt.host, opt.port) || !client.pollConnected(opt.timeoutMs)) {
+      return linkError(opt, std::string(fc::resultText(fc::ResultCode::NoConnection)));
     }
     link.tcp = &client;
   } else {
     const std::string path = opt.link == cli::LinkKind::Com ? comDevicePath(opt.com) : opt.device;
     link.portChoice = opt.link == cli::LinkKind::Com ? std::to_string(opt.com) : opt.device;
-    if (!line.open(path)) return linkError(std::string(fc::resultText(fc::ResultCode::PortBusy)));
+    if (!line.open(path)) return linkError(opt, std::string(fc::resultText(fc::ResultCode::PortBusy)));
     link.serial = &line;
   }
   link.open = true;
@@ -90,18 +94,24 @@ int main(int argc, char** argv) {
       }
     });
   }
+  int code = 0;
   std::string output;
-  const bool ok = cli::runPlan(plan, tx, state, link, output);
-  if (trace != nullptr) std::fclose(trace);
-  if (!ok) {
+  if (isField) {
+    code = cli::runField(field, opt, tx, state, link);
+  } else if (!cli::runPlan(plan, tx, state, link, output)) {
+    // A split write that failed part-way says how much landed.
     const std::string status = link.status.empty() ? "exchange failed" : link.status;
-    return linkError(output.empty() ? status : status + " (" + output + ")");
+    code = linkError(opt, output.empty() ? status : status + " (" + output + ")");
+  } else if (opt.json) {
+    std::printf("%s\n", cli::plainJson(opt.command, output).c_str());
+  } else if (plan.show != cli::Show::Nothing) {
+    std::printf("%s\n", output.c_str());
   }
-  if (plan.show != cli::Show::Nothing) std::printf("%s\n", output.c_str());
+  if (trace != nullptr) std::fclose(trace);
   // A script reads the bytes from standard output: lost there, they are no success.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "fire-cli: cannot write to standard output\n");
     return 1;
   }
-  return 0;
+  return code;
 }

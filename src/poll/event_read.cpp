@@ -141,6 +141,7 @@ EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
       std::copy_n(state.replyBuffer.begin() + i * kEventRecordSize, kEventRecordSize, r.begin());
       lines[static_cast<size_t>(i)].clear();
       appendEventLine(lines[static_cast<size_t>(i)], r, uint32_t(pos + i * kEventRecordSize), yearTens);
+      if (hooks.showRecord) hooks.showRecord(r, uint32_t(pos + i * kEventRecordSize));
     }
     hooks.showLines(lines);
     result.shown += n;
@@ -154,6 +155,11 @@ EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
     }
   }
 
+  if (hooks.markAllowed && !hooks.markAllowed()) {
+    hooks.pollTimer(true);
+    result.outcome = EventReadOutcome::Kept;
+    return result;
+  }
   // Acknowledged only now that every record is on screen; a lost write
   // shows the same records again, never loses one.
   (void)tx.run(markRead(p.end));

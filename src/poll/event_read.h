@@ -77,6 +77,11 @@ struct EventReadHooks {
   std::function<void(bool enabled)> pollTimer; // tiOpros off during the loop, on at its end
   std::function<int()> yearTens;               // the PC clock's, asked once per read
   std::function<bool()> stopRequested;         // asked after each chunk; may be empty
+  // Each record with its flash address, before its chunk's lines; may be empty.
+  std::function<void(const EventRecord& record, uint32_t address)> showRecord;
+  // Asked once every record is shown, before the mark-read; false leaves them
+  // unread (a peek, or lines that could not be kept). May be empty.
+  std::function<bool()> markAllowed;
 };
 
 enum class EventReadOutcome {
@@ -85,6 +90,7 @@ enum class EventReadOutcome {
   BadPointers,   // inconsistent pointers; nothing read or marked
   ChunkFailed,   // some lines shown, nothing marked read
   Stopped,       // the window is closing or the link moved: some lines shown, nothing marked read
+  Kept,          // every record shown, left unread because markAllowed said so
   Done,          // every record shown, mark-read sent
 };
 

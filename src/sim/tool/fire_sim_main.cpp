@@ -9,10 +9,12 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "sim/controller.h"
 #include "sim/demo.h"
 #include "sim/gateway.h"
+#include "sim/memory_map.h"
 #include "sim/serial_face.h"
 
 namespace {
@@ -31,6 +33,8 @@ const char* kUsage =
     "  --status HEX   answer every status read with this word (each area asked for)\n"
     "  --events SEC   now and then an alarm, a key, a fault: one every SEC seconds\n"
     "  --event-per-poll  a new event before every status read\n"
+    "  --blank        an erased controller instead of the demo: its configuration,\n"
+    "                 counts and key list read FF; identity, clock and events stay\n"
     "  --help         this text\n"
     "\n"
     "Faults in the replies (any together; none: every reply is sound):\n"
@@ -57,6 +61,7 @@ struct Options {
   long status = -1;
   long eventSeconds = 0;
   bool eventPerPoll = false;
+  bool blank = false;
   fc::sim::Faults faults;
   bool anyFault = false;
 };
@@ -156,6 +161,8 @@ int parse(int argc, char** argv, Options& o) {
       if (!parseNumber(argv[++i], 16, 255, o.status)) return 2;
     } else if (a == "--events" && hasValue) {
       if (!parseNumber(argv[++i], 10, 3600, o.eventSeconds)) return 2;
+    } else if (a == "--blank") {
+      o.blank = true;
     } else if (a == "--event-per-poll") {
       o.eventPerPoll = true;
     } else if (const int f = parseFault(argc, argv, i, o); f != 0) {
@@ -191,7 +198,15 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   fc::sim::Controller controller;
-  fc::sim::seedDemo(controller);
+  if (opt.blank) {
+    // All but the identity block, as an erased EEPROM and flash read.
+    namespace map = fc::sim::map;
+    controller.write(fc::sim::Memory::Eeprom, 0, std::vector<uint8_t>(map::eeProgramId, 0xFF));
+    controller.write(fc::sim::Memory::Eeprom, map::eeReact, std::vector<uint8_t>(map::kEepromSize - map::eeReact, 0xFF));
+    controller.write(fc::sim::Memory::Flash, 0, std::vector<uint8_t>(map::flKeys, 0xFF));
+  } else {
+    fc::sim::seedDemo(controller);
+  }
   controller.setBusAddress(uint8_t(opt.address));
   if (opt.anyFault) controller.setFaults(opt.faults);
   if (opt.status >= 0) controller.setStatus(uint8_t(opt.status));

@@ -1,0 +1,643 @@
+#include "cli_field.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "cli_json.h"
+#include "config_link.h"
+#include "controller/identity.h"
+#include "controller/status.h"
+#include "keys/key_list.h"
+#include "link/hex.h"
+#include "poll/event_read.h"
+#include "tables/device_table.h"
+#include "tables/group_table.h"
+#include "tables/reaction_table.h"
+#include "tables/timer_table.h"
+
+#ifndef FC_VERSION
+#define FC_VERSION "0"
+#endif
+
+namespace fc::cli {
+
+namespace {
+
+constexpr int kPollIntervalMs = 500;  // the window's poll interval at start
+
+std::atomic<bool> g_interrupted{false};
+extern "C" void onInterrupt(int) { g_interrupted = true; }
+
+void out(const std::string& line) { std::printf("%s\n", line.c_str()); }
+void err(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+int failed(const Options& o, const std::string& verb, const std::string& status, int code = kExitFailed) {
+  err(status);
+  if (o.json) out(failureJson(verb, code, status));
+  return code;
+}
+
+std::string localTime(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+#ifdef _WIN32
+  localtime_s(&t, &now);
+#else
+  localtime_r(&now, &t);
+#endif
+  char buf[64];
+  std::strftime(buf, sizeof buf, format, &t);
+  return buf;
+}
+
+bool readFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+// Written whole or not at all: a file beside the target, then renamed over it.
+bool writeFileAtomically(const std::string& path, const std::string& text, std::string& why) {
+  const std::string tmp = path + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (f == nullptr) {
+    why = "cannot create " + tmp;
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+#ifndef _WIN32
+  ok = ok && ::fsync(fileno(f)) == 0;
+#endif
+  ok = std::fclose(f) == 0 && ok;
+#ifdef _WIN32
+  ok = ok && ::MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+#else
+  ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+#endif
+  if (!ok) {
+    std::remove(tmp.c_str());
+    why = "cannot write " + path;
+  }
+  return ok;
+}
+
+// Lines added to a file and flushed to the disk before the caller goes on.
+bool appendLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (f == nullptr) return false;
+  bool ok = true;
+  for (const auto& l : lines) ok = ok && std::fprintf(f, "%s\n", l.c_str()) >= 0;
+  ok = ok && std::fflush(f) == 0;
+#ifndef _WIN32
+  ok = ok && ::fsync(fileno(f)) == 0;
+#endif
+  return std::fclose(f) == 0 && ok;
+}
+
+std::string hexOf(const uint8_t* b, size_t n) {
+  std::string s;
+  for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + ByteToHex(b[i]);
+  return s;
+}
+
+int yearTensNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+#ifdef _WIN32
+  localtime_s(&t, &now);
+#else
+  localtime_r(&now, &t);
+#endif
+  return yearTensOf(t.tm_year + 1900);
+}
+
+JsonObject eventJson(const EventRecord& r, uint32_t address, const std::string& line) {
+  JsonObject j;
+  j.add("address", ByteToHex(uint8_t(address >> 16)) + ByteToHex(uint8_t(address >> 8)) + ByteToHex(uint8_t(address)));
+  j.bytes("bytes", r.data(), r.size());
+  j.add("code", ByteToHex(r[7]));
+  j.add("name", eventName(r[7], r[1]));
+  j.add("source", eventSourceLetter(r[7]) + ByteToHex(r[2]));
+  j.add("line", line);
+  return j;
+}
+
+// One event read as the poll runs it. Lines go to standard output; they are
+// marked read only when they got there and the caller allows it.
+struct EventPrinter {
+  const Options& o;
+  bool peek;
+  std::vector<std::pair<EventRecord, uint32_t>> records;
+  bool lost = false;
+
+  EventReadResult read(ConsoleState& state, LinkState& link, Transaction& tx, bool stopOnInterrupt) {
+    EventReadHooks h;
+    h.showRecord = [&](const EventRecord& r, uint32_t a) { records.emplace_back(r, a); };
+    h.showLines = [&](const std::vector<std::string>& lines) {
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (o.json && i < records.size())
+          out(eventJson(records[i].first, records[i].second, lines[i]).text());
+        else
+          out(lines[i]);
+      }
+      records.clear();
+      if (std::fflush(stdout) != 0 || std::ferror(stdout)) lost = true;
+    };
+    h.pump = [] {};
+    h.pollTimer = [](bool) {};
+    h.yearTens = yearTensNow;
+    h.stopRequested = [&] { return lost || (stopOnInterrupt && g_interrupted.load()); };
+    h.markAllowed = [&] { return !peek && !lost; };
+    return eventRead(state, link, tx, h);
+  }
+};
+
+// The unread events, saved beside FILE before the key list is written over
+// the event table. False (and nothing marked read) when they could not be kept.
+bool saveEventsBeside(const std::string& file, ConsoleState& state, LinkState& link, Transaction& tx) {
+  const std::string path = file + ".events";
+  std::vector<std::string> lines;
+  EventReadHooks h;
+  h.showLines = [&](const std::vector<std::string>& l) { lines.insert(lines.end(), l.begin(), l.end()); };
+  h.pump = [] {};
+  h.pollTimer = [](bool) {};
+  h.yearTens = yearTensNow;
+  bool saved = false;
+  h.markAllowed = [&] {
+    saved = appendLines(path, lines);
+    return saved;
+  };
+  const EventReadResult r = eventRead(state, link, tx, h);
+  if (r.outcome == EventReadOutcome::NothingNew) return true;
+  if (r.outcome == EventReadOutcome::Done) {
+    err("fire-cli: " + std::to_string(lines.size()) + " unread events saved in " + path);
+    return true;
+  }
+  if (r.outcome == EventReadOutcome::Kept && !saved) link.setStatus("cannot write the events to " + path);
+  if (r.outcome == EventReadOutcome::BadPointers) link.setStatus(kPointerErrorText);
+  return false;
+}
+
+std::vector<std::string> areaNames(const std::vector<Area>& areas) {
+  std::vector<std::string> v;
+  for (Area a : areas) v.push_back(areaName(a));
+  return v;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + v[i];
+  return s.empty() ? "none" : s;
+}
+
+JsonObject differenceJson(const Difference& d) {
+  JsonObject j;
+  j.add("area", areaName(d.area)).add("entry", d.entry).add("field", d.field);
+  j.add("file", d.file).add("controller", d.controller).add("fileHex", d.fileHex).add("controllerHex", d.controllerHex);
+  return j;
+}
+
+// Prints the differences; the exit status they give.
+int report(const Options& o, const std::string& verb, const std::vector<Difference>& diffs, JsonObject j) {
+  if (o.json) {
+    std::vector<JsonObject> list;
+    for (const auto& d : diffs) list.push_back(differenceJson(d));
+    j.add("equal", diffs.empty()).add("differences", list);
+    out(j.text());
+  } else {
+    for (const auto& d : diffs) out(differenceText(d));
+    if (diffs.empty()) out(verb == "verify" ? "no differences" : "restored; read back, no differences");
+  }
+  return diffs.empty() ? kExitDone : kExitDiffers;
+}
+
+int backup(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
+  Configuration conf;
+  conf.tool = std::string("fire-cli ") + FC_VERSION;
+  conf.link = linkDescription(o);
+  conf.address = link.addressText;
+  conf.saved = localTime("%Y-%m-%d %H:%M:%S");
+  std::string where;
+  const std::vector<Area> all(std::begin(kConfigAreas), std::end(kConfigAreas));
+  if (!readConfiguration(tx, state, link, all, conf, where))
+    return failed(o, "backup", link.status + " (reading " + where + "; " + c.file + " not written)");
+  std::string why;
+  if (!writeFileAtomically(c.file, formatConfiguration(conf), why)) return failed(o, "backup", "fire-cli: " + why);
+  if (o.json) {
+    JsonObject j;
+    j.add("command", "backup").add("ok", true).add("file", c.file).add("areas", areaNames(all));
+    j.add("keys", int(conf.keys.size())).add("reactions", int(conf.reactions.size())).add("timers", int(conf.timers.size()));
+    out(j.text());
+  } else {
+    out("saved " + c.file + ": " + std::to_string(conf.reactions.size()) + " reactions, " +
+        std::to_string(conf.timers.size()) + " timers, " + std::to_string(conf.keys.size()) + " keys");
+  }
+  return kExitDone;
+}
+
+int verify(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link,
+           const std::string& verb) {
+  Configuration now;
+  std::string where;
+  if (!readConfiguration(tx, state, link, c.areas, now, where))
+    return failed(o, verb, link.status + " (reading " + where + ")");
+  JsonObject j;
+  j.add("command", verb).add("ok", true).add("file", c.file).add("areas", areaNames(c.areas));
+  return report(o, verb, compareConfigurations(c.config, now, c.areas), j);
+}
+
+int restore(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
+  // The controller's identity first: its flash size says whether the keys fit.
+  Configuration target;
+  std::string where;
+  if (!readConfiguration(tx, state, link, {}, target, where))
+    return failed(o, "restore", link.status + " (reading " + where + "; nothing written)");
+  if (auto why = restoreRefusal(c.config, c.areas, state)) return failed(o, "restore", "fire-cli: " + *why + "; nothing written");
+  RestoreProgress p;
+  const bool ok = writeConfiguration(tx, state, link, c.config, c.areas,
+                                     [&] { return saveEventsBeside(c.file, state, link, tx); }, p);
+  if (!ok) {
+    const std::string status = link.status.empty() ? "exchange failed" : link.status;
+    err(status);
+    err("restore stopped: written: " + joined(areaNames(p.written)) + "; in progress: " +
+        (p.inProgress ? areaName(*p.inProgress) : "none") + "; not written: " + joined(areaNames(p.notWritten)));
+    err("run the same restore again to finish it");
+    if (o.json) {
+      JsonObject j;
+      j.add("command", "restore").add("ok", false).add("exit", kExitFailed).add("status", status);
+      j.add("written", areaNames(p.written)).add("inProgress", p.inProgress ? areaName(*p.inProgress) : "");
+      j.add("notWritten", areaNames(p.notWritten));
+      out(j.text());
+    }
+    return kExitFailed;
+  }
+  return verify(c, o, tx, state, link, "restore");
+}
+
+int events(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
+  EventPrinter p{o, c.peek, {}, false};
+  if (!c.follow) {
+    const EventReadResult r = p.read(state, link, tx, false);
+    if (p.lost) return failed(o, "events", "fire-cli: cannot write to standard output");
+    if (r.outcome == EventReadOutcome::LinkFailed || r.outcome == EventReadOutcome::ChunkFailed ||
+        r.outcome == EventReadOutcome::BadPointers)
+      return failed(o, "events", link.status.empty() ? "exchange failed" : link.status);
+    return kExitDone;
+  }
+  g_interrupted = false;
+  std::signal(SIGINT, onInterrupt);
+  std::signal(SIGTERM, onInterrupt);
+  while (!g_interrupted) {
+    // As the poll: the status word, and the events when its bit 0 asks for them.
+    if (tx.run(Request{1, ""}) && (state.replyBuffer[0] & 0x01)) {
+      (void)p.read(state, link, tx, true);
+      if (p.lost) return failed(o, "events", "fire-cli: cannot write to standard output");
+    }
+    for (int waited = 0; waited < kPollIntervalMs && !g_interrupted; waited += 50)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return kExitDone;
+}
+
+int keys(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
+  if (!tx.run(flashChipsRead())) return failed(o, "keys", link.status);
+  state.eventMemoryTop = eventMemoryTopFor(state.replyBuffer[0]);
+  if (c.sub == "list") {
+    std::vector<JsonObject> list;
+    int32_t count = 0;
+    KeyListingHooks h;
+    h.showCount = [&](int32_t n) { count = n; };
+    h.clear = [] {};
+    h.addLine = [&](const std::string& line) {
+      if (!o.json) return out(line);
+      JsonObject j;
+      j.add("line", line);
+      list.push_back(j);
+    };
+    h.pump = [] {};
+    h.stopRequested = [] { return false; };
+    const KeyOutcome r = listKeys(state, link, tx, h);
+    if (r != KeyOutcome::Done) return failed(o, "keys", link.status);
+    if (o.json) {
+      JsonObject j;
+      j.add("command", "keys list").add("ok", true).add("count", int(count)).add("keys", list);
+      out(j.text());
+    }
+    return kExitDone;
+  }
+  if (!saveEventsBeside(c.file, state, link, tx)) return failed(o, "keys", link.status + " (nothing written)");
+  const KeyWriteResult r = writeKeyList(state, link, tx, c.keys, KeyWriteHooks{[](int32_t) {}, [] {}, {}});
+  if (r.outcome != KeyOutcome::Done) return failed(o, "keys", link.status);
+  const int32_t n = keyCount(state.keyListEnd);
+  if (o.json) {
+    JsonObject j;
+    j.add("command", "keys write").add("ok", true).add("count", int(n)).add("status", link.status);
+    out(j.text());
+  } else {
+    out(std::to_string(n) + " keys written");
+  }
+  return kExitDone;
+}
+
+// Day of the week of a date, 1 Monday to 7 Sunday.
+int weekdayOf(int y, int m, int d) {
+  static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (m < 3) y -= 1;
+  const int w = (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;  // 0 Sunday
+  return w == 0 ? 7 : w;
+}
+
+bool parseClock(const std::string& text, PcTime& t) {
+  if (text == "now") {
+    const std::time_t now = std::time(nullptr);
+    std::tm l{};
+#ifdef _WIN32
+    localtime_s(&l, &now);
+#else
+    localtime_r(&now, &l);
+#endif
+    t = {l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour, l.tm_min, l.tm_sec, l.tm_wday == 0 ? 7 : l.tm_wday};
+    return true;
+  }
+  int d, mo, y, h, mi, s;
+  char tail;
+  if (text.size() != 17 || std::sscanf(text.c_str(), "%2d.%2d.%2d %2d:%2d:%2d%c", &d, &mo, &y, &h, &mi, &s, &tail) != 6)
+    return false;
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || h > 23 || mi > 59 || s > 59) return false;
+  if (mo == 2 && d == 29 && y % 4 != 0) return false;
+  t = {2000 + y, mo, d, h, mi, s, weekdayOf(2000 + y, mo, d)};
+  return true;
+}
+
+int clockSet(const FieldCommand& c, const Options& o, Transaction& tx, LinkState& link) {
+  PcTime t;
+  (void)parseClock(c.clockText, t);  // checked when planned
+  if (!tx.run(clockTimeWrite(t))) return failed(o, "clock set", link.status);
+  const std::string text = clockWrittenText(t, t.weekday);
+  if (o.json) {
+    JsonObject j;
+    j.add("command", "clock set").add("ok", true).add("text", text);
+    out(j.text());
+  } else {
+    out(text);
+  }
+  return kExitDone;
+}
+
+int search(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
+  const uint8_t start = searchStart(c.searchFrom >= 0 ? uint8_t(c.searchFrom) : HexToByte(link.addressText));
+  const auto found = searchAddress(
+      tx, state, start, [&](uint8_t a) { link.addressText = ByteToHex(a); },
+      [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return true;
+      });
+  if (!found) return failed(o, "search", "Не найден");
+  if (o.json) {
+    JsonObject j;
+    j.add("command", "search").add("ok", true).add("address", ByteToHex(*found));
+    out(j.text());
+  } else {
+    out(ByteToHex(*found));
+  }
+  return kExitDone;
+}
+
+// Every table as the window's grids show it in text mode.
+int tables(const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
+  Configuration conf;
+  std::string where;
+  const std::vector<Area> areas = {Area::Devices, Area::Groups, Area::Reactions, Area::Timers};
+  if (!readConfiguration(tx, state, link, areas, conf, where)) return failed(o, "tables", link.status + " (reading " + where + ")");
+  const std::vector<uint8_t> devStates = readWholeBlock(tx, state, deviceStateBlock());
+  const std::vector<uint8_t> grStates = readWholeBlock(tx, state, groupStateBlock());
+  if (devStates.size() != size_t(map::kDevices) || grStates.size() != size_t(map::kGroups))
+    return failed(o, "tables", link.status + " (reading the states)");
+  DeviceRows rows = deviceTypeRows(conf.deviceTypes.data(), DisplayMode::Text);
+  addDeviceStates(rows, devStates.data(), DisplayMode::Text);
+  addDeviceGroups(rows, conf.deviceGroups.data());
+  std::vector<JsonObject> devices, groups, reactions, timers;
+  if (!o.json) out("devices (count " + std::to_string(conf.deviceCount) + "): number, state, type, group");
+  for (int e = 0; e < map::kDevices; ++e) {
+    const auto i = size_t(e);
+    if (o.json) {
+      JsonObject j;
+      j.add("device", deviceNumberOfEntry(e)).add("state", rows.states[i]).add("type", rows.types[i]).add("group", rows.groups[i]);
+      j.add("raw", hexOf(&conf.deviceTypes[i], 1) + " " + hexOf(&devStates[i], 1) + " " + hexOf(&conf.deviceGroups[i], 1));
+      devices.push_back(j);
+    } else {
+      out("  " + std::to_string(deviceNumberOfEntry(e)) + " " + rows.states[i] + " " + rows.types[i] + " " + rows.groups[i]);
+    }
+  }
+  if (!o.json) out("groups (count " + std::to_string(conf.groupCount) + "): number, state, type, delay");
+  for (int g = 0; g < map::kGroups; ++g) {
+    const auto i = size_t(g);
+    const std::string t = groupTypeCell(conf.groupTypes[i], DisplayMode::Text);
+    const std::string s = groupStateCell(t, grStates[i], DisplayMode::Text), d = groupDelayCell(t, conf.groupDelays[i]);
+    if (o.json) {
+      JsonObject j;
+      j.add("group", g).add("state", s).add("type", t).add("delay", d);
+      groups.push_back(j);
+    } else {
+      out("  " + std::to_string(g) + " " + s + " " + t + " " + d);
+    }
+  }
+  if (!o.json) out("reactions (count " + std::to_string(conf.reactionCount) + "): number, Соб Ист Исп Твкл");
+  for (size_t r = 0; r < conf.reactions.size(); ++r) {
+    if (o.json) {
+      JsonObject j;
+      j.add("reaction", int(r + 1)).bytes("bytes", conf.reactions[r].data(), 4);
+      reactions.push_back(j);
+    } else {
+      out("  " + std::to_string(r + 1) + " " + hexOf(conf.reactions[r].data(), 4));
+    }
+  }
+  if (!o.json) out("timers (count " + std::to_string(conf.timerCount) + "): number, YM D H m");
+  for (size_t t = 0; t < conf.timers.size(); ++t) {
+    const TimerCells cells = unpackTimer({conf.timers[t][0], conf.timers[t][1], conf.timers[t][2]});
+    if (o.json) {
+      JsonObject j;
+      j.add("timer", int(t)).add("YM", cells[0]).add("D", cells[1]).add("H", cells[2]).add("m", cells[3]);
+      j.bytes("bytes", conf.timers[t].data(), 3);
+      timers.push_back(j);
+    } else {
+      out("  " + std::to_string(t) + " " + cells[0] + " " + cells[1] + " " + cells[2] + " " + cells[3]);
+    }
+  }
+  if (o.json) {
+    JsonObject j;
+    j.add("command", "tables").add("ok", true).add("devices", devices).add("groups", groups);
+    j.add("reactions", reactions).add("timers", timers);
+    out(j.text());
+  }
+  return kExitDone;
+}
+
+bool badUsage(std::string& error, const std::string& why) {
+  error = why;
+  return false;
+}
+
+}  // namespace
+
+bool isFieldCommand(const std::vector<std::string>& command) {
+  static const char* const kVerbs[] = {"backup", "verify", "restore", "events", "keys", "tables", "search"};
+  if (command.empty()) return false;
+  for (const char* v : kVerbs)
+    if (command[0] == v) return true;
+  // "clock" alone is the plain clock read.
+  return command[0] == "clock" && command.size() > 1;
+}
+
+bool planField(const std::vector<std::string>& cmd, FieldCommand& f, std::string& error) {
+  f = FieldCommand{};
+  f.verb = cmd[0];
+  const std::string& v = f.verb;
+  const std::vector<std::string> args(cmd.begin() + 1, cmd.end());
+  auto readConfig = [&]() -> bool {
+    std::string text;
+    if (!readFile(f.file, text)) return badUsage(error, "cannot read " + f.file);
+    if (auto e = parseConfiguration(text, f.config)) return badUsage(error, f.file + ":" + std::to_string(e->line) + ": " + e->message);
+    return true;
+  };
+  if (v == "backup" || v == "verify" || v == "restore") {
+    bool identity = false;
+    bool areasGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+      const std::string& a = args[i];
+      if (v == "restore" && a == "--identity") {
+        identity = true;
+      } else if (v == "restore" && a == "--areas" && i + 1 < args.size()) {
+        areasGiven = true;
+        std::stringstream s(args[++i]);
+        for (std::string name; std::getline(s, name, ',');) {
+          const auto area = areaByName(name);
+          if (!area || *area == Area::Identity)
+            return badUsage(error, "--areas: no area \"" + name + "\" (devices, groups, reactions, timers, options, extinguishing, keys)");
+          f.areas.push_back(*area);
+        }
+      } else if (a.rfind("--", 0) == 0 || !f.file.empty()) {
+        return badUsage(error, v + " wants FILE" + (v == "restore" ? " [--areas LIST] [--identity]" : "") + ", not \"" + a + "\"");
+      } else {
+        f.file = a;
+      }
+    }
+    if (f.file.empty()) return badUsage(error, v + " wants FILE");
+    // Written in the restore's own order, whatever order the list gave.
+    std::vector<Area> ordered;
+    for (Area a : kConfigAreas)
+      if (!areasGiven || std::find(f.areas.begin(), f.areas.end(), a) != f.areas.end()) ordered.push_back(a);
+    if (identity) ordered.push_back(Area::Identity);
+    f.areas = ordered;
+    if (v == "backup") return true;
+    return readConfig();
+  }
+  if (v == "events") {
+    for (const auto& a : args) {
+      if (a == "--follow") f.follow = true;
+      else if (a == "--peek") f.peek = true;
+      else return badUsage(error, "events takes --follow and --peek, not \"" + a + "\"");
+    }
+    return true;
+  }
+  if (v == "keys") {
+    if (args.size() == 1 && args[0] == "list") {
+      f.sub = "list";
+      return true;
+    }
+    if (args.size() != 2 || args[0] != "write") return badUsage(error, "keys wants list, or write FILE");
+    f.sub = "write";
+    f.file = args[1];
+    std::string text;
+    if (!readFile(f.file, text)) return badUsage(error, "cannot read " + f.file);
+    auto parsed = parseKeyFile(text);
+    if (auto* e = std::get_if<KeyFileError>(&parsed))
+      return badUsage(error, f.file + ":" + std::to_string(e->line) + ": " + keyFileErrorText(*e));
+    f.keys = std::get<KeyFile>(parsed);
+    return true;
+  }
+  if (v == "tables") {
+    if (!args.empty()) return badUsage(error, "tables takes no arguments");
+    return true;
+  }
+  if (v == "clock") {
+    if (args.empty() || args[0] != "set" || args.size() > 3) return badUsage(error, "clock set wants now, or DD.MM.YY HH:MM:SS");
+    f.sub = "set";
+    f.clockText = args.size() == 1 ? "now" : args.size() == 2 ? args[1] : args[1] + " " + args[2];
+    PcTime t;
+    if (!parseClock(f.clockText, t)) return badUsage(error, "clock set wants now, or a date and time as DD.MM.YY HH:MM:SS");
+    return true;
+  }
+  if (v == "search") {
+    if (args.empty()) return true;
+    if (args.size() != 2 || args[0] != "--from" || args[1].empty() || args[1].size() > 2 ||
+        !std::isxdigit(static_cast<unsigned char>(args[1][0])) || !std::isxdigit(static_cast<unsigned char>(args[1].back())))
+      return badUsage(error, "search wants [--from HEX], two hex digits");
+    std::string up = args[1];
+    for (char& ch : up) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    f.searchFrom = HexToByte(up.size() == 1 ? "0" + up : up);
+    return true;
+  }
+  return badUsage(error, "unknown command \"" + v + "\"");
+}
+
+std::string linkDescription(const Options& o) {
+  switch (o.link) {
+    case LinkKind::Tcp: return "tcp " + o.host + ":" + std::to_string(o.port);
+    case LinkKind::Com: return "com " + std::to_string(o.com);
+    case LinkKind::Device: return "device " + o.device;
+    case LinkKind::None: break;
+  }
+  return "none";
+}
+
+int runField(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
+  if (c.verb == "backup") return backup(c, o, tx, state, link);
+  if (c.verb == "verify") return verify(c, o, tx, state, link, "verify");
+  if (c.verb == "restore") return restore(c, o, tx, state, link);
+  if (c.verb == "events") return events(c, o, tx, state, link);
+  if (c.verb == "keys") return keys(c, o, tx, state, link);
+  if (c.verb == "clock") return clockSet(c, o, tx, link);
+  if (c.verb == "search") return search(c, o, tx, state, link);
+  if (c.verb == "tables") return tables(o, tx, state, link);
+  return kExitUsage;
+}
+
+std::string plainJson(const std::vector<std::string>& command, const std::string& output) {
+  JsonObject j;
+  j.add("command", command.empty() ? "" : command[0]).add("ok", true).add("text", output);
+  std::vector<std::string> bytes;
+  if (!command.empty() && command[0] != "clock") {
+    std::istringstream s(output);
+    for (std::string w; s >> w && w.size() == 2 && hexDigitValue(w[0]) >= 0 && hexDigitValue(w[1]) >= 0;) bytes.push_back(w);
+    if (command[0] == "status" && !bytes.empty()) j.add("decoded", output.substr(3));
+  }
+  j.add("bytes", bytes);
+  return j.text();
+}
+
+std::string failureJson(const std::string& verb, int exitCode, const std::string& status) {
+  JsonObject j;
+  j.add("command", verb).add("ok", false).add("exit", exitCode).add("status", status);
+  return j.text();
+}
+
+}  // namespace fc::cli

@@ -1,0 +1,46 @@
+#pragma once
+// fire-cli's field commands: the whole configuration backed up, compared and
+// restored; the events, the key list, the tables, the clock and the address
+// search. Each is checked whole before the link opens, then run.
+#include <string>
+#include <vector>
+
+#include "cli_options.h"
+#include "config_file.h"
+#include "keys/key_file.h"
+#include "link/console_state.h"
+#include "link/link_state.h"
+#include "link/transaction.h"
+
+namespace fc::cli {
+
+// Exit status of a command: done, failed, usage, differences found.
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitDiffers = 4;
+
+struct FieldCommand {
+  std::string verb;       // backup, verify, restore, events, keys, tables, clock, search
+  std::string sub;        // keys list|write, clock set
+  std::string file;       // backup, verify, restore, keys write
+  std::vector<Area> areas;
+  bool follow = false, peek = false;
+  std::string clockText;  // "now" or "DD.MM.YY HH:MM:SS"
+  int searchFrom = -1;
+  Configuration config;   // verify and restore: the file, already checked
+  KeyFile keys;           // keys write: the file, already checked
+};
+
+bool isFieldCommand(const std::vector<std::string>& command);
+// A usage error or a bad file: false with the message (a file's with its line).
+bool planField(const std::vector<std::string>& command, FieldCommand& out, std::string& error);
+// The link description for the backup header: "tcp 127.0.0.1:1001".
+std::string linkDescription(const Options& o);
+int runField(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link);
+
+// The JSON object of the plain commands (status, clock, read, write, raw).
+std::string plainJson(const std::vector<std::string>& command, const std::string& output);
+std::string failureJson(const std::string& verb, int exitCode, const std::string& status);
+
+}  // namespace fc::cli
