@@ -76,4 +76,5 @@ done
 
 echo "== wine fire-cli.exe"
 bash "$here/tests/cli/fire_cli_e2e.sh" "$native/src/fire-sim" "$build/src/cli/fire-cli.exe" wine || status=1
+bash "$here/tests/cli/fire_cli_config_e2e.sh" "$native/src/fire-sim" "$build/src/cli/fire-cli.exe" wine || status=1
 exit $status

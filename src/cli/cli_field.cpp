@@ -23,6 +23,7 @@
 #include "controller/status.h"
 #include "keys/key_list.h"
 #include "link/hex.h"
+#include "poll/event_csv.h"
 #include "poll/event_read.h"
 #include "tables/device_table.h"
 #include "tables/group_table.h"
@@ -144,6 +145,7 @@ JsonObject eventJson(const EventRecord& r, uint32_t address, const std::string& 
 struct EventPrinter {
   const Options& o;
   bool peek;
+  bool csv;
   std::vector<std::pair<EventRecord, uint32_t>> records;
   bool lost = false;
 
@@ -152,7 +154,9 @@ struct EventPrinter {
     h.showRecord = [&](const EventRecord& r, uint32_t a) { records.emplace_back(r, a); };
     h.showLines = [&](const std::vector<std::string>& lines) {
       for (size_t i = 0; i < lines.size(); ++i) {
-        if (o.json && i < records.size())
+        if (csv && i < records.size())
+          out(eventCsvRow(records[i].first, records[i].second, yearTensNow(), localTime("%d.%m.%y %H:%M:%S")));
+        else if (o.json && i < records.size())
           out(eventJson(records[i].first, records[i].second, lines[i]).text());
         else
           out(lines[i]);
@@ -257,7 +261,7 @@ int verify(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleStat
   Configuration now;
   std::string where;
   if (!readConfiguration(tx, state, link, c.areas, now, where))
-    return failed(o, verb, link.status + " (reading " + where + ")");
+    return failed(o, verb, link.status + (verb == "restore" ? " (all written; reading back " : " (reading ") + where + ")");
   JsonObject j;
   j.add("command", verb).add("ok", true).add("file", c.file).add("areas", areaNames(c.areas));
   return report(o, verb, compareConfigurations(c.config, now, c.areas), j);
@@ -292,7 +296,8 @@ int restore(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleSta
 }
 
 int events(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
-  EventPrinter p{o, c.peek, {}, false};
+  EventPrinter p{o, c.peek, c.csv, {}, false};
+  if (c.csv) out(eventCsvHeader());
   if (!c.follow) {
     const EventReadResult r = p.read(state, link, tx, false);
     if (p.lost) return failed(o, "events", "fire-cli: cannot write to standard output");
@@ -554,7 +559,8 @@ bool planField(const std::vector<std::string>& cmd, FieldCommand& f, std::string
     for (const auto& a : args) {
       if (a == "--follow") f.follow = true;
       else if (a == "--peek") f.peek = true;
-      else return badUsage(error, "events takes --follow and --peek, not \"" + a + "\"");
+      else if (a == "--csv") f.csv = true;
+      else return badUsage(error, "events takes --follow, --peek and --csv, not \"" + a + "\"");
     }
     return true;
   }

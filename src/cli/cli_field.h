@@ -25,7 +25,7 @@ struct FieldCommand {
   std::string sub;        // keys list|write, clock set
   std::string file;       // backup, verify, restore, keys write
   std::vector<Area> areas;
-  bool follow = false, peek = false;
+  bool follow = false, peek = false, csv = false;
   std::string clockText;  // "now" or "DD.MM.YY HH:MM:SS"
   int searchFrom = -1;
   Configuration config;   // verify and restore: the file, already checked

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# fire-cli's configuration backup, verify and restore, and the event follow,
+# end to end against fire-sim over TCP and over a pty serial line.
+#   fire_cli_config_e2e.sh FIRE_SIM FIRE_CLI            the native fire-cli
+#   fire_cli_config_e2e.sh FIRE_SIM FIRE_CLI.exe wine   under wine ($WINEPREFIX);
+#                                                       the pty becomes COM 9
+set -uo pipefail
+sim=$1
+cli=$2
+mode=${3:-native}
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+sim_line=""
+start_sim() {
+  local fd
+  exec {fd}< <(exec "$sim" "$@" 2>"$tmp/sim.err")
+  pids+=($!)
+  if ! read -r -t 20 sim_line <&"$fd"; then
+    echo "fire-sim $* did not start: $(cat "$tmp/sim.err")" >&2
+    exit 1
+  fi
+}
+tcp_sim() {
+  start_sim --tcp 0 "$@"
+  tcp_link=(--tcp "127.0.0.1:${sim_line##*:}")
+}
+
+# Paths as fire-cli sees them: under wine a Unix path is reached through Z:.
+cli_path() { if [ "$mode" = wine ]; then printf 'Z:%s' "${1//\//\\}"; else printf '%s' "$1"; fi; }
+
+out="" err="" rc=0
+run() {
+  if [ "$mode" = wine ]; then
+    out=$(timeout 300 wine "$cli" "$@" 2>"$tmp/err")
+  else
+    out=$(timeout 300 "$cli" "$@" 2>"$tmp/err")
+  fi
+  rc=$?
+  err=$(cat "$tmp/err")
+  out=${out//$'\r'/}
+  err=${err//$'\r'/}
+}
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); }
+fail() {
+  failed=$((failed + 1))
+  printf 'FAIL %s\n  exit %s\n  out: %s\n  err: %s\n' "$1" "$rc" "${out:0:2000}" "${err:0:2000}"
+}
+# expect NAME RC [GREP-PATTERN-ON-OUT-AND-ERR...]
+expect() {
+  local name=$1 want=$2
+  shift 2
+  if [ "$rc" -ne "$want" ]; then fail "$name (want exit $want)"; return; fi
+  local p
+  for p in "$@"; do
+    if ! printf '%s\n%s\n' "$out" "$err" | grep -Eq -- "$p"; then fail "$name (no \"$p\")"; return; fi
+  done
+  pass
+}
+
+hexrun() {  # N bytes of PATTERN: i*MUL+ADD
+  local n=$1 mul=$2 add=$3 s="" i
+  for ((i = 0; i < n; i++)); do s+=$(printf '%02X' $(((i * mul + add) % 256))); done
+  printf '%s' "$s"
+}
+
+# ---- a source controller: full tables, keys and odd counts ----
+tcp_sim
+src=("${tcp_link[@]}")
+run "${src[@]}" write ee 0 "00 20 60 FF"; expect "set counts" 0
+run "${src[@]}" write ee 6 "04 05"; expect "set options and line" 0
+run "${src[@]}" write ee 100 "$(hexrun 384 7 3)"; expect "set 96 reactions" 0
+run "${src[@]}" write ee 280 "$(hexrun 96 5 1)"; expect "set 32 timers" 0
+run "${src[@]}" write ee 2E0 "$(hexrun 32 3 2)"; expect "set route times" 0
+run "${src[@]}" write ee 10 "$(hexrun 32 1 128)"; expect "set stored group states" 0
+keys=$tmp/keys.txt
+for i in $(seq 0 39); do printf '%08X %02X ; key %d\n' $((i * 7919)) $(((i * 37) % 256)) "$i"; done >"$keys"
+run "${src[@]}" keys write "$(cli_path "$keys")"; expect "keys write" 0 '^40 keys written$'
+run "${src[@]}" keys list; expect "keys list" 0 '^39   0004B669   03   101$'
+
+conf=$tmp/site.conf
+run "${src[@]}" backup "$(cli_path "$conf")"; expect "backup" 0 '96 reactions, 32 timers, 40 keys'
+tr -d '\r' <"$conf" >"$tmp/site.lf"
+if grep -q '^count 60 ' "$tmp/site.lf" && grep -q '^count FF ' "$tmp/site.lf" && grep -q '^count 00 ' "$tmp/site.lf" &&
+  [ "$(grep -c '^reaction ' "$tmp/site.lf")" = 96 ] && [ "$(grep -c '^timer ' "$tmp/site.lf")" = 32 ] &&
+  [ "$(grep -c '^key ' "$tmp/site.lf")" = 40 ] && grep -q '^end 0000E8 ' "$tmp/site.lf" &&
+  grep -q '^format 1$' "$tmp/site.lf" && ! ls "$tmp"/*.tmp >/dev/null 2>&1; then pass; else
+  fail "backup contents: $(head -c 600 "$tmp/site.lf")"
+fi
+run "${src[@]}" verify "$(cli_path "$conf")"; expect "verify the source" 0 '^no differences$'
+
+# A blank EEPROM: counts of FF cover whole tables, a key end of FFFFFF no list.
+tcp_sim --blank
+blank=("${tcp_link[@]}")
+run "${blank[@]}" backup "$(cli_path "$tmp/blank.conf")"; expect "backup blank" 0 '96 reactions, 32 timers, 0 keys'
+grep -q '^end FFFFFF ' "$tmp/blank.conf" && pass || fail "blank key end"
+run "${blank[@]}" restore "$(cli_path "$tmp/blank.conf")" --trace "$(cli_path "$tmp/blank.trace")"
+expect "restore of a blank key list refused" 1 'nothing written'
+if grep -q 'out=.. .. 05 ' "$tmp/blank.trace" 2>/dev/null || grep -qE 'out=[^ ]*( [0-9A-F]{2}){2} 0[579] ' "$tmp/blank.trace"; then
+  fail "refused restore wrote something: $(cat "$tmp/blank.trace")"
+else pass; fi
+
+# ---- restore into a blank controller over the serial line ----
+start_sim --pty --blank
+if [ "$mode" = wine ]; then
+  ln -sfn "$sim_line" "$WINEPREFIX/dosdevices/com9"
+  target=(--com 9 --address 03)
+else
+  target=(--device "$sim_line" --address 03)
+fi
+run "${target[@]}" read ee FB 5; id_before=$out
+run restore "$(cli_path "$conf")" "${target[@]}"; expect "restore over the line" 0 'read back, no differences'
+run "${target[@]}" read ee FB 5
+[ "$out" = "$id_before" ] && pass || fail "identity touched: $id_before -> $out"
+same() {  # NAME MEMORY ADDR N: the same bytes in the source and the target
+  run "${src[@]}" read "$2" "$3" "$4"; local a=$out
+  run "${target[@]}" read "$2" "$3" "$4"
+  [ -n "$a" ] && [ "$a" = "$out" ] && pass || fail "$1 differs: $a / $out"
+}
+same "counts" ee 0 4
+same "options, line" ee 6 2
+same "group states, device types and groups, group types and delays" ee 10 224
+same "reactions, timers, route times" ee 100 512
+same "key list end" flash 4 3
+same "key records" flash 20 200
+
+# verify names one changed device, timer and key, and exits 4.
+run "${target[@]}" write ee 55 07; expect "change device 105" 0
+run "${target[@]}" write ee 286 FF; expect "change timer 2" 0
+run "${target[@]}" write flash 2F 77; expect "change key 3" 0
+run "${target[@]}" verify "$(cli_path "$conf")"
+n=$(printf '%s\n' "$out" | grep -c .)
+expect "verify three changes" 4 '^device 105: type "-" in the file, "Hm" in the controller$' '^timer 2: ' '^key 3: '
+[ "$n" = 3 ] || fail "verify printed $n lines, not 3"
+run "${target[@]}" verify "$(cli_path "$conf")" --json
+expect "verify json" 4 '^\{"command":"verify","ok":true,.*"equal":false,"differences":\[\{"area":"devices","entry":"device 105","field":"type"'
+
+# A bad file sends nothing and names its line.
+sed 's/^reaction 7 .*/reaction 7 0F 01 ZZ 05/' "$conf" >"$tmp/bad.conf"
+rm -f "$tmp/bad.trace"
+run "${target[@]}" --trace "$(cli_path "$tmp/bad.trace")" restore "$(cli_path "$tmp/bad.conf")"
+line=$(grep -n '^reaction 7 ' "$tmp/bad.conf" | cut -d: -f1)
+expect "bad file" 2 "bad.conf:$line: reaction 7 wants 4 hex bytes"
+[ ! -s "$tmp/bad.trace" ] && pass || fail "a bad file sent: $(cat "$tmp/bad.trace")"
+
+# ---- a restore broken part-way says where it stopped; again, it finishes ----
+for fault in "--no-reply --fault-every 40 --fault-count 1" "--disconnect-mid-reply --fault-every 25 --fault-count 1"; do
+  read -ra f <<<"$fault"
+  tcp_sim --blank "${f[@]}"
+  run "${tcp_link[@]}" restore "$(cli_path "$conf")"
+  expect "broken restore ($fault)" 1 'restore stopped: written: devices' 'in progress: [a-z]+' 'not written: .*keys'
+  run "${tcp_link[@]}" restore "$(cli_path "$conf")"
+  expect "restore again ($fault)" 0 'read back, no differences'
+done
+
+# The unread events are saved beside the file before the key list empties the table.
+tcp_sim
+run "${tcp_link[@]}" events --peek; unread=$(printf '%s\n' "$out" | grep -c .)
+run "${tcp_link[@]}" restore "$(cli_path "$conf")" --areas keys
+expect "restore keys alone" 0 'events saved in' 'no differences'
+saved=$(grep -c . "$conf.events" 2>/dev/null || echo 0)
+[ "$unread" -gt 0 ] && [ "$saved" = "$unread" ] && pass || fail "events saved: $saved of $unread"
+rm -f "$conf.events"
+
+# ---- events followed: each one once, whatever the poll brings ----
+tcp_sim --event-per-poll
+if [ "$mode" = wine ]; then
+  wine "$cli" "${tcp_link[@]}" events --follow >"$tmp/follow.out" 2>"$tmp/follow.err" &
+else
+  "$cli" "${tcp_link[@]}" events --follow >"$tmp/follow.out" 2>"$tmp/follow.err" &
+fi
+fpid=$!
+sleep 4
+kill -INT "$fpid"
+wait "$fpid"; rc=$?
+tr -d '\r' <"$tmp/follow.out" >"$tmp/follow.lf"
+total=$(grep -c ' a[0-9A-F]\{6\}$' "$tmp/follow.lf")
+unique=$(grep -o ' a[0-9A-F]\{6\}$' "$tmp/follow.lf" | sort -u | wc -l)
+out=$(head -5 "$tmp/follow.lf") err=$(cat "$tmp/follow.err")
+[ "$rc" = 0 ] && [ "$total" -ge 4 ] && [ "$total" = "$unique" ] && pass || fail "follow: $total lines, $unique addresses"
+
+echo "fire-cli configuration ($mode): $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
