@@ -49,17 +49,17 @@ bool parseTcp(const std::string& text, Options& o) {
 
 std::string usageLine() {
   return "usage: fire-cli (--tcp HOST:PORT | --com N | --device PATH) [--speed N] [--address HEX]\n"
-         "                [--trace FILE] COMMAND [ARGS]   (fire-cli --help tells more)\n";
+         "                [--trace FILE] [--timeout MS] [--json] COMMAND [ARGS]   (fire-cli --help tells more)\n";
 }
 
 std::string helpText() {
   return "Usage: fire-cli (--tcp HOST:PORT | --com N | --device PATH) [--speed N] [--address HEX]\n"
-         "                [--trace FILE] COMMAND [ARGS]\n"
+         "                [--trace FILE] [--timeout MS] [--json] COMMAND [ARGS]\n"
          "\n"
          "Talks to one controller, as the console window does, and prints what it answers.\n"
          "\n"
          "Link (one of):\n"
-         "  --tcp HOST:PORT  a serial gateway at an IPv4 address (waits up to 1 s to connect)\n"
+         "  --tcp HOST:PORT  a serial gateway at an IPv4 address\n"
          "  --com N          COM port N (Windows \\\\.\\COMN, Linux /dev/ttyS<N-1>)\n"
          "  --device PATH    a serial device by its path (/dev/ttyUSB0, \\\\.\\COM5)\n"
          "Options:\n"
@@ -67,6 +67,8 @@ std::string helpText() {
          "  --address HEX    controller address, two hex digits (default 10 on a serial line,\n"
          "                   03 over TCP)\n"
          "  --trace FILE     append one line per exchange: time, link, bytes out, bytes in, status\n"
+         "  --timeout MS     how long to wait for the TCP connection (default 1000)\n"
+         "  --json           print one JSON object instead of text (events: one per line)\n"
          "  --help           this text\n"
          "\n"
          "Commands:\n"
@@ -78,18 +80,39 @@ std::string helpText() {
          "                              the bytes HEX (pairs of hex digits, blanks allowed) to ADDR\n"
          "  raw CODE [PAYLOADHEX]       one exchange with command CODE (decimal, or hex as 0x..);\n"
          "                              prints the reply bytes as hex\n"
+         "  backup FILE                 the whole configuration into FILE (written whole or not at all)\n"
+         "  verify FILE                 what differs between FILE and the controller (exit 4 if any)\n"
+         "  restore FILE [--areas LIST] [--identity]\n"
+         "                              FILE's configuration into the controller, read back and\n"
+         "                              compared; LIST of devices,groups,reactions,timers,options,\n"
+         "                              extinguishing,keys (default all); --identity writes the\n"
+         "                              address and chip count too. Unread events are saved in\n"
+         "                              FILE.events before the key list is written\n"
+         "  events [--follow] [--peek] [--csv]\n"
+         "                              the unread events, one a line, then marked read; --peek\n"
+         "                              leaves them unread, --follow polls until Ctrl+C, --csv as CSV\n"
+         "  keys list | keys write FILE the key list; a new one from a key file\n"
+         "  tables                      every table as the window's grids show them (text mode)\n"
+         "  clock set [now | DD.MM.YY HH:MM:SS]\n"
+         "                              the controller's clock, from the PC's or as given\n"
+         "  search [--from HEX]         the controller's address: status tried at each address\n"
+         "Options may stand after the command too.\n"
          "N is decimal (or hex as 0x..). Longer reads and writes go as several exchanges of\n"
          "at most 128 bytes; a flash write is split at its 128-byte pages, as the window does.\n"
          "Memory ends: ee 3FF, ram FFF, ds 3F, flash FFFFFF.\n"
          "\n"
          "Exit status: 0 done; 1 the link could not be opened or an exchange failed (its status\n"
          "text is printed on standard error, e.g. \"Нет ответа\"), or standard output could not\n"
-         "be written; 2 a usage error.\n"
+         "be written; 2 a usage error or a bad file (FILE:LINE: why), nothing sent; 4 verify or\n"
+         "restore found differences.\n"
          "\n"
          "Examples:\n"
          "  fire-cli --tcp 127.0.0.1:1001 status\n"
          "  fire-cli --com 3 read ee 0 16\n"
-         "  fire-cli --device /dev/ttyUSB0 --address 12 write ram 78 \"01 02 03\"\n";
+         "  fire-cli --device /dev/ttyUSB0 --address 12 write ram 78 \"01 02 03\"\n"
+         "  fire-cli --tcp 127.0.0.1:1001 backup site.conf\n"
+         "  fire-cli --com 3 verify site.conf || echo \"differs or failed: $?\"\n"
+         "  fire-cli restore site.conf --areas reactions,timers --tcp 127.0.0.1:1001\n";
 }
 
 std::string defaultAddress(LinkKind link) { return link == LinkKind::Tcp ? "03" : "10"; }
