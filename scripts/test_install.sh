@@ -32,7 +32,7 @@ installed_files=(
   share/icons/hicolor/scalable/apps/fire-console.svg
   share/man/man1/fire-console.1.gz share/man/man1/fire-cli.1.gz share/man/man1/fire-sim.1.gz
   share/doc/fire-console/copyright share/doc/fire-console/changelog.gz
-  share/doc/fire-console/guide.md
+  share/doc/fire-console/guide.md share/doc/fire-console/config-format.md
 )
 for size in 16 22 24 32 48 64 128 256; do
   installed_files+=("share/icons/hicolor/${size}x${size}/apps/fire-console.png")
@@ -64,6 +64,16 @@ for page in fire-console fire-cli fire-sim; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man_file" 2>/dev/null | grep -q "^NAME" || fail "man -l $page.1 shows no NAME"
 done
 programs_start "$prefix/bin" "installed"
+# Every option and command that --help names is in the man page too.
+for tool in fire-cli fire-sim; do
+  LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/$tool.1.gz" 2>/dev/null >"$tmp/$tool.man"
+  for opt in $("$prefix/bin/$tool" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    grep -q -- "$opt" "$tmp/$tool.man" || fail "$tool.1 lacks $opt of $tool --help"
+  done
+done
+for cmd in $("$prefix/bin/fire-cli" --help | sed -n '/^Commands:/,/^[^ ]/p' | grep -o '^  [a-z][a-z]*' | sort -u); do
+  grep -q "^       $cmd\b" "$tmp/fire-cli.man" || fail "fire-cli.1 lacks the command $cmd"
+done
 # The same pages as text, as the Windows zip carries them.
 "$here/scripts/man_text.sh" "$tmp/man-text"
 for page in fire-console fire-cli fire-sim; do
