@@ -341,7 +341,9 @@ void Controller::setFaults(const Faults& f) {
 
 bool Controller::faultHitsLocked() {
   ++m_faultReplies;
-  if (m_faults.everyNth > 1 && m_faultReplies % uint64_t(m_faults.everyNth) != 0) return false;
+  if (m_faultReplies < uint64_t(std::max(m_faults.first, 1))) return false;
+  const uint64_t fromFirst = m_faultReplies - uint64_t(std::max(m_faults.first, 1)) + 1;
+  if (m_faults.everyNth > 1 && fromFirst % uint64_t(m_faults.everyNth) != 0) return false;
   if (m_faults.share >= 1.0) return true;
   // 24 bits of the generator: the same seed picks the same replies on every platform.
   return double(m_faultRandom() >> 8) / double(1u << 24) < m_faults.share;

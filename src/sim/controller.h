@@ -33,8 +33,11 @@ struct Faults {
   bool disconnectMidReply = false; // a face sends half the reply, then drops the link
   bool garbage = false;            // the reply is replaced by junk that fails its check
   int count = -1;                  // how many replies it applies to; -1 until cleared
-  // Which replies: every Nth one (1: each), and of those a share drawn at
-  // random from the seed (1.0: all). Only replies that are hit are counted.
+  // Which replies, counted from 1 since the faults were set: none before the
+  // first'th, then every Nth one from there (1: each), and of those a share
+  // drawn at random from the seed (1.0: all). Only replies that are hit count
+  // against `count`.
+  int first = 1;
   int everyNth = 1;
   double share = 1.0;
   uint32_t seed = 1;

@@ -37,6 +37,17 @@ inline std::vector<uint8_t> seenCodes(const sim::Controller& sim) {
   return out;
 }
 
+// Replies fail their check from the `first`th one after this call on (1: the
+// next), `count` of them (-1: every one from there).
+constexpr int kEveryReply = -1;
+inline void failReplies(sim::Controller& sim, int first = 1, int count = 1) {
+  sim::Faults f;
+  f.badChecksum = true;
+  f.first = first;
+  f.count = count;
+  sim.setFaults(f);
+}
+
 class SimLink : public ::testing::Test {
  protected:
   void SetUp() override {

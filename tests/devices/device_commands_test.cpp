@@ -86,7 +86,7 @@ TEST_F(DeviceCommands, RelayOnForDevice105SendsItsIndexAndShowsTheReply) {
 
 TEST_F(DeviceCommands, CycleCommandIsChosenEvenWhenTheExchangeFails) {
   edit("meSDRad")->setText("77");
-  failNextReply();
+  failReplies(*sim);
   click("sbSDRad");
   EXPECT_EQ(codes(), std::vector<uint8_t>{32});
   EXPECT_EQ(text("meSDRad"), "77");
@@ -174,10 +174,7 @@ TEST_F(DeviceCommands, AFailedKeyReadSkipsTheAnswer) {
   sim->setDevice(3, d);
   sim->presentKey(3, {1, 2, 3, 4});
   setDevice("3");
-  int exchanges = 0;
-  form->transaction().setObserver([&](const ExchangeRecord&) {
-    if (++exchanges == 1) failNextReply();  // the status read passes, the key read fails
-  });
+  failReplies(*sim, 2);  // the status read passes, the key read fails
   click("sbSTSad");
   EXPECT_EQ(codes(), (std::vector<uint8_t>{33, 2}));
   EXPECT_EQ(text("meSTSad"), "09");
@@ -192,7 +189,7 @@ TEST_F(DeviceCommands, AFailedStatusReadSkipsTheWholeFollowUp) {
   sim->presentKey(3, {1, 2, 3, 4});
   setDevice("3");
   edit("meSTSad")->setText("11");
-  failNextReply();
+  failReplies(*sim);
   click("sbSTSad");
   EXPECT_EQ(codes(), std::vector<uint8_t>{33});
   EXPECT_EQ(text("meSTSad"), "11");
@@ -243,7 +240,7 @@ TEST_F(DeviceCommands, AddressWriteWithNoNumberSendsNothing) {
 
 TEST_F(DeviceCommands, AFailedAddressWriteKeepsTheReplyEdit) {
   edit("meCMD2ad")->setText("5A");
-  failNextReply();
+  failReplies(*sim);
   QTest::mouseDClick(edit("edWadrAd"), Qt::LeftButton);
   EXPECT_EQ(codes(), std::vector<uint8_t>{61});
   EXPECT_EQ(text("meCMD2ad"), "5A");

@@ -27,13 +27,6 @@ class DeviceFixture : public FormFixture {
     form->state().cycleCommand = code;
     form->state().cycleCommandLabel = label;
   }
-  // The next reply fails its checksum.
-  void failNextReply() {
-    fc::sim::Faults f;
-    f.badChecksum = true;
-    f.count = 1;
-    sim->setFaults(f);
-  }
   // What the edit shows, empty places of a mask edit read as blanks.
   QString text(const char* name) {
     if (auto* m = qobject_cast<MaskEdit*>(edit(name))) return m->maskText();

@@ -126,17 +126,6 @@ class DeviceSearchPanelTest : public DeviceFixture {
     d.passport = passport;
     sim->setDevice(index, d);
   }
-  // From exchange n on, every reply fails its check.
-  void failFromExchange(int n) {
-    int seen = 0;
-    form->transaction().setObserver([this, n, seen](const ExchangeRecord&) mutable {
-      if (++seen == n - 1) {
-        Faults f;
-        f.badChecksum = true;
-        sim->setFaults(f);
-      }
-    });
-  }
 };
 
 TEST_F(DeviceSearchPanelTest, AsksAllSixtyFourPositionsInOrder) {
@@ -174,7 +163,7 @@ TEST_F(DeviceSearchPanelTest, StartsWithEmptyStateRowsAndLeavesFailedCellsEmpty)
     grid("sgAD0")->setCell(c, 1, "xx");
     grid("sgAD20")->setCell(c, 0, "xx");
   }
-  failFromExchange(3);
+  failReplies(*sim, 3, kEveryReply);
   click("sbFindAD");
   EXPECT_EQ(requests().size(), 64u) << "a failed exchange does not end the search";
   EXPECT_EQ(cell(0), "-");
@@ -266,7 +255,7 @@ TEST_F(ReadBackTest, ReadsTheDeviceThenItsGroup) {
 TEST_F(ReadBackTest, TheFirstFailureEndsItAndLaterEditsKeepTheirTexts) {
   for (const char* e : {"edTipAD", "edAlrAD", "edNoAnswAD", "edReleAD", "edAlrGR", "edErrGR", "edOnGR", "edTipGR"})
     edit(e)->setText("old");
-  failFromExchange(3);
+  failReplies(*sim, 3, kEveryReply);
   click("sbReSTSad");
   EXPECT_EQ(requests().size(), 3u);
   EXPECT_EQ(text("edTipAD"), QString::fromUtf8("Влаж"));

@@ -137,7 +137,7 @@ TEST_F(Params, TypedDigitsAreWritten) {
 
 TEST_F(Params, AFailedReadKeepsTheEditButChoosesTheCycleCommand) {
   static_cast<MaskEdit*>(edit("meP6ad"))->setMaskText("BEEF");
-  failNextReply();
+  failReplies(*sim);
   click("sbRP6ad");
   EXPECT_EQ(codes(), std::vector<uint8_t>{59});
   EXPECT_EQ(text("meP6ad"), "BEEF");
@@ -177,7 +177,7 @@ TEST_F(Params, PassportShowsTheTypeNameOrHexOfTheWholeByte) {
     EXPECT_EQ(form->state().cycleCommand, 62);
     EXPECT_EQ(form->state().cycleCommandLabel, "Пасп");
   }
-  failNextReply();
+  failReplies(*sim);
   click("sbPSTad");
   EXPECT_EQ(text("edPaspAD"), "80");
 }

@@ -240,7 +240,7 @@ TEST_F(PollPanelTest, TheDemoControllersHappeningsShowAsTheyCome) {
 
 TEST_F(PollPanelTest, FailedExchangesNeverStopTheTimer) {
   pollOn();
-  failNextReply();
+  failReplies(*sim);
   tick();
   EXPECT_EQ(codes(), std::vector<uint8_t>{1});
   EXPECT_EQ(status(), QString::fromUtf8("Ошибка KS"));

@@ -31,12 +31,6 @@ class PollCycleCore : public EventSimLink {
     state.payload = code == 8 ? "070000" : "020000";
     tx.run();
   }
-  void failNext(int n = 1) {
-    sim::Faults f;
-    f.badChecksum = true;
-    f.count = n;
-    sim.setFaults(f);
-  }
 
   ControllerPollHooks poll;
   DeviceCycleHooks cycle;
@@ -67,7 +61,7 @@ TEST_F(PollCycleCore, AFailedStepDoesNotStopTheLaterOnes) {
   // going by the status byte although ReplyBuffer no longer holds it.
   poll.statusDecode = [this] {
     steps.push_back("status");
-    failNext(2);
+    failReplies(sim, 1, 2);
   };
   EXPECT_EQ(controllerPollTick(state, tx, poll), 0x0F);
   EXPECT_EQ(steps, (std::vector<std::string>{"status", "clock", "external", "devices", "groups", "events"}));
@@ -75,7 +69,7 @@ TEST_F(PollCycleCore, AFailedStepDoesNotStopTheLaterOnes) {
 
 TEST_F(PollCycleCore, AFailedStatusReadEndsTheTick) {
   sim.setStatus(0x0F);
-  failNext();
+  failReplies(sim);
   EXPECT_EQ(controllerPollTick(state, tx, poll), std::nullopt);
   EXPECT_TRUE(steps.empty());
   EXPECT_EQ(commands(), std::vector<uint8_t>{1});
@@ -119,7 +113,7 @@ TEST_F(PollCycleCore, KeyStatusOnAnotherCommandOrAFailedKeyRead) {
 
   // The key number cannot be read: nothing is answered and the tick ends.
   state.cycleCommand = 33;
-  cycle.showReply = [this](uint8_t) { failNext(); };
+  cycle.showReply = [this](uint8_t) { failReplies(sim); };
   sim.clearLog();
   const CycleTickEnd end = deviceCycleTick(state, tx, cycle);
   EXPECT_EQ(end, CycleTickEnd::KeyReadFailed);
@@ -133,7 +127,7 @@ TEST_F(PollCycleCore, NoDeviceNumberSendsNothing) {
   EXPECT_EQ(end, CycleTickEnd::NoDevice);
   EXPECT_FALSE(pollPartFollows(end));
   EXPECT_TRUE(sent().empty());
-  failNext();
+  failReplies(sim);
   device = 1;
   EXPECT_TRUE(pollPartFollows(deviceCycleTick(state, tx, cycle)));
 }

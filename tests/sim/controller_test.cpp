@@ -1,5 +1,6 @@
 // The controller's answer to single frames: reply lengths, memories, silence.
 #include <gtest/gtest.h>
+#include <string>
 
 #include "sim/controller.h"
 #include "sim/memory_map.h"
@@ -242,6 +243,30 @@ TEST(SimController, FaultsShapeTheReplyForTheirCount) {
   EXPECT_EQ(plan.slowByteMs, 30);
   EXPECT_TRUE(plan.disconnectMidReply);
   EXPECT_FALSE(c.respond(req).disconnectMidReply);
+}
+
+TEST(SimController, FaultsHitTheRepliesTheirSelectorsName) {
+  Controller c;
+  const Bytes req = frame(0x03, 4, {4, 0xFB, 0x00});
+  struct Case {
+    int first, everyNth, count;
+    const char* hits;  // x: that reply fails its check
+  };
+  const Case cases[] = {
+      {1, 1, -1, "xxxxxx"}, {3, 1, -1, "..xxxx"}, {2, 1, 2, ".xx..."},
+      {2, 2, -1, "..x.x."}, {4, 1, 1, "...x.."}, {0, 1, -1, "xxxxxx"},
+  };
+  for (const Case& k : cases) {
+    fc::sim::Faults f;
+    f.badChecksum = true;
+    f.first = k.first;
+    f.everyNth = k.everyNth;
+    f.count = k.count;
+    c.setFaults(f);
+    std::string seen;
+    for (int i = 0; i < 6; ++i) seen += simtest::xorAll(*c.handle(req)) == 0 ? '.' : 'x';
+    EXPECT_EQ(seen, k.hits) << "first " << k.first << " every " << k.everyNth << " count " << k.count;
+  }
 }
 
 TEST(SimController, BootLoaderNeedsTheGuardValue) {

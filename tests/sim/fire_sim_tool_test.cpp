@@ -176,6 +176,9 @@ TEST(FireSimTool, EachFaultOnDemand) {
       {{"--disconnect-mid-reply", "--fault-count", "1"}, {kSilent, kOk}},
       {{"--bad-checksum", "--fault-every", "3"}, {kOk, kOk, kKs, kOk, kOk, kKs}},
       {{"--bad-checksum", "--fault-count", "2"}, {kKs, kKs, kOk}},
+      {{"--bad-checksum", "--fault-from", "3"}, {kOk, kOk, kKs, kKs}},
+      {{"--bad-checksum", "--fault-from", "2", "--fault-count", "1"}, {kOk, kKs, kOk, kOk}},
+      {{"--bad-checksum", "--fault-from", "2", "--fault-every", "2"}, {kOk, kOk, kKs, kOk, kKs}},
   };
   for (const Case& c : cases) {
     std::string name;
@@ -217,6 +220,7 @@ TEST(FireSimTool, FaultsOnThePtyToo) {
 TEST(FireSimTool, BadFaultValuesAreRefused) {
   const std::vector<std::string> bad[] = {{"--fault-share", "1.5"}, {"--fault-share", "x"},
                                           {"--fault-every", "0"},   {"--short-reply", "-1"},
+                                          {"--fault-from", "0"},
                                           {"--slow-bytes"},         {"--fault-seed", "1e3"}};
   for (const auto& options : bad) {
     std::vector<std::string> args = {FC_SIM_BIN, "--tcp", "0"};
@@ -235,8 +239,8 @@ TEST(FireSimTool, HelpListsEveryFault) {
   for (ssize_t n; (n = ::read(sim.out, buf, sizeof buf)) > 0;) help.append(buf, size_t(n));
   EXPECT_EQ(exitCode(sim.pid), 0);
   for (const char* o : {"--no-reply", "--bad-checksum", "--short-reply", "--slow-bytes",
-                        "--disconnect-mid-reply", "--garbage", "--fault-every", "--fault-share",
-                        "--fault-seed"})
+                        "--disconnect-mid-reply", "--garbage", "--fault-from", "--fault-every",
+                        "--fault-share", "--fault-seed", "--fault-count"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
   ::close(sim.out);
 }

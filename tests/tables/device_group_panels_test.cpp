@@ -56,17 +56,6 @@ class TablePanelTest : public DeviceFixture {
     click("sbHexTxt");
     ASSERT_EQ(ctl<QAbstractButton>("sbHexTxt")->text(), "hex");
   }
-  // From exchange n on, every reply fails its check.
-  void failFromExchange(int n) {
-    int seen = 0;
-    form->transaction().setObserver([this, n, seen](const ExchangeRecord&) mutable {
-      if (++seen == n - 1) {
-        Faults f;
-        f.badChecksum = true;
-        sim->setFaults(f);
-      }
-    });
-  }
   std::vector<uint8_t> eeprom(uint32_t a, size_t n) { return sim->read(Memory::Eeprom, a, n); }
 };
 
@@ -136,7 +125,7 @@ TEST_F(TablePanelTest, AFailedDeviceReadStepLeavesTheLaterRows) {
   for (int r = 1; r < 4; ++r) a0->setCell(1, r, "old");
   edit("edNaD1")->setText("old");
   hexMode();
-  failFromExchange(2);
+  failReplies(*sim, 2, kEveryReply);
   click("sbSostAD");
   EXPECT_EQ(requests().size(), 2u);
   EXPECT_EQ(a0->cell(1, 2), "03");
@@ -185,7 +174,7 @@ TEST_F(TablePanelTest, BankWriteRefusesABadCellAndStopsAfterFailedTypes) {
   EXPECT_EQ(status(), u("Ош: ячейка 5"));
 
   grid("sgAD0")->editCell(5, 3, "02");
-  failNextReply();
+  failReplies(*sim);
   click("btWstsAD0");
   EXPECT_EQ(requests().size(), 1u) << "no group numbers after failed types";
 }
@@ -264,7 +253,7 @@ TEST_F(TablePanelTest, GroupWriteSendsAllThreeRowsWhateverTheResult) {
   g->editCell(6, 1, "09");
   g->editCell(6, 2, "7F");
   sim->clearLog();
-  failNextReply();
+  failReplies(*sim);
   click("btWstsGr");
   const auto reqs = requests();
   ASSERT_EQ(reqs.size(), 3u);
@@ -292,7 +281,7 @@ TEST_F(TablePanelTest, GroupWriteWithAFailedRowKeepsTheFailureInView) {
   click("sbSostGr");
   ASSERT_TRUE(button("btWstsGr")->isEnabled());
   sim->clearLog();
-  failNextReply();
+  failReplies(*sim);
   click("btWstsGr");
   EXPECT_EQ(requests().size(), 3u);
   EXPECT_EQ(status(), u("Ошибка KS"));

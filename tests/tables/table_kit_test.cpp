@@ -101,15 +101,6 @@ class EveryTable : public SimLink, public ::testing::WithParamInterface<TableCas
   void fill(const std::vector<uint8_t>& bytes, DisplayMode mode) {
     showEntries(grid.get(), codec, mode, 0, 0, bytes.data(), table.entries);
   }
-  // The next exchange after `good` ones fails its checksum.
-  void failAfter(int good) {
-    sim::Faults bad;
-    bad.badChecksum = true;
-    if (good == 0) sim.setFaults(bad);
-    tx.setObserver([this, good, bad, n = 0](const ExchangeRecord&) mutable {
-      if (++n == good) sim.setFaults(bad);
-    });
-  }
 
   TableBlock table{};
   CellCodec codec;
@@ -133,7 +124,7 @@ TEST_P(EveryTable, FailedReadLeavesTheGridAsItWas) {
   const auto before = sample(9);
   fill(before, DisplayMode::Hex);
   sim.write(simMemory(table.readMemory), table.readAddress, sample(77));
-  failAfter(0);
+  failReplies(sim, 1, kEveryReply);
   EXPECT_EQ(readIntoGrid(tx, state, table, codec, DisplayMode::Hex, place, 0, table.entries).code(),
             ResultCode::BadChecksum);
   EXPECT_EQ(gridCells(), shown(before, DisplayMode::Hex));
@@ -145,7 +136,7 @@ TEST_P(EveryTable, FailedLaterExchangeKeepsTheEarlierChunksAndNothingAfter) {
   const auto bytes = sample(77);
   fill(before, DisplayMode::Hex);
   sim.write(simMemory(table.readMemory), table.readAddress, bytes);
-  failAfter(1);
+  failReplies(sim, 2, kEveryReply);
   EXPECT_FALSE(readIntoGrid(tx, state, table, codec, DisplayMode::Hex, place, 0, table.entries));
   const auto now = shown(bytes, DisplayMode::Hex);
   const auto old = shown(before, DisplayMode::Hex);

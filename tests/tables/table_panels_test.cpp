@@ -23,12 +23,6 @@ class TablePanels : public FormFixture {
   Bytes ee(uint32_t addr, size_t n) { return sim->read(fc::sim::Memory::Eeprom, addr, n); }
   void setEe(uint32_t addr, const Bytes& b) { sim->write(fc::sim::Memory::Eeprom, addr, b); }
   Bytes codes() { return seenCodes(*sim); }
-  void failNext() {
-    Faults f;
-    f.badChecksum = true;
-    f.count = 1;
-    sim->setFaults(f);
-  }
   void fill(StringGrid* g, int firstRow, const QString& text) {
     for (int c = 0; c < g->colCount(); ++c)
       for (int r = firstRow; r < g->rowCount(); ++r) g->setCell(c, r, text);
@@ -140,11 +134,8 @@ TEST_F(TablePanels, AFailedBlockWriteSendsNoLaterBlock) {
   fill(re, 1, "5A");
   sim->clearLog();
   // The count read passes, the first block write fails.
-  form->transaction().setObserver([this, n = 0](const ExchangeRecord&) mutable {
-    if (++n == 1) failNext();
-  });
+  failReplies(*sim, 2);
   click("btWreak");
-  form->transaction().setObserver(nullptr);
   EXPECT_EQ(codes(), (Bytes{4, 5}));
   EXPECT_EQ(status().toStdString(), resultText(ResultCode::BadChecksum, true));
 }
@@ -255,7 +246,7 @@ TEST_F(TablePanels, TimerWriteRefusesABadCellBeforeSendingAnything) {
 
 TEST_F(TablePanels, AFailedCountReadSendsNothingElse) {
   for (const char* button : {"sbKolRe", "btWreak", "sbKolTT", "btWrTimeT"}) {
-    failNext();
+    failReplies(*sim);
     sim->clearLog();
     edit("edKolRE")->setText("x");
     click(button);

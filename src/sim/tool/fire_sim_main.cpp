@@ -46,7 +46,8 @@ const char* kUsage =
     "                          (on the pty: half the reply only)\n"
     "  --garbage               junk of the reply's length that fails every check\n"
     "Which replies get them (default: every one):\n"
-    "  --fault-every N         every Nth reply (the Nth, the 2Nth, ...)\n"
+    "  --fault-from N          none before the Nth reply, counting from 1\n"
+    "  --fault-every N         every Nth reply (the Nth, the 2Nth, ...; from --fault-from on)\n"
     "  --fault-share P         a share P (0 to 1) of them, drawn at random\n"
     "  --fault-seed N          the seed of that draw (default 1): the same seed, the same replies\n"
     "  --fault-count N         only the first N replies hit, then the faults end\n";
@@ -94,6 +95,7 @@ struct NumberFault {
 const NumberFault kNumberFaults[] = {
     {"--short-reply", 1, 255, &fc::sim::Faults::shortReply, true},
     {"--slow-bytes", 1, 60000, &fc::sim::Faults::slowByteMs, true},
+    {"--fault-from", 1, 1000000000, &fc::sim::Faults::first, false},
     {"--fault-every", 1, 1000000, &fc::sim::Faults::everyNth, false},
     {"--fault-count", 1, 1000000000, &fc::sim::Faults::count, false},
 };
