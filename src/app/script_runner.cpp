@@ -6,8 +6,9 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QPixmap>
-#include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,17 @@
 namespace fc {
 
 namespace {
+
+// Until the window system shows the window, at most `ms`: a screenshot of a
+// window not yet exposed would be blank.
+void waitExposed(QWidget& w, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!(w.windowHandle() && w.windowHandle()->isExposed()) && t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+}
 
 // False when the line did not get out (a pipe whose reader went away).
 bool writeLine(FILE* f, const QString& line) {
@@ -320,7 +332,7 @@ int ScriptRunner::run(Form1& form) {
   // Shown even offscreen, so that screenshots draw and focus works.
   form.show();
   form.activateWindow();
-  (void)QTest::qWaitForWindowExposed(&form, 2000);
+  waitExposed(form, 2000);
   m->passEvents();
 
   int status = -1;

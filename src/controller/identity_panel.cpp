@@ -1,5 +1,6 @@
 #include "identity_panel.h"
 
+#include <QScopedValueRollback>
 #include <chrono>
 #include <thread>
 
@@ -80,7 +81,7 @@ void IdentityPanel::sbFindKClick() {
   // Stopped and started again within one pause: the running loop carries on.
   if (m_searchLoop) return;
 
-  m_searchLoop = true;
+  const QScopedValueRollback loop(m_searchLoop, true);
   const unsigned link = m_ctx.link.changes;
   const uint8_t start = searchStart(HexToByte(m_meAdrK->maskText().toStdString()));
   const auto found = searchAddress(
@@ -91,7 +92,6 @@ void IdentityPanel::sbFindKClick() {
         std::this_thread::sleep_for(kSearchPause);
         return m_searching && !m_ctx.closing && m_ctx.link.changes == link;
       });
-  m_searchLoop = false;
   m_searching = false;
   if (found) m_ctx.link.setStatus("O.Key, АдрК=" + ByteToHex(*found));
   else m_ctx.link.setStatus("Не найден");

@@ -9,7 +9,7 @@
 #include "link/serial_line.h"
 #include "link/tcp_client.h"
 #include "window/panel_context.h"
-#include "poll/poll_control.h"
+#include "window/poll_control.h"
 #include "window/widgets.h"
 
 namespace fc {

@@ -30,7 +30,6 @@ std::string bootInPayload(uint16_t guard) { return WordToHex(guard); }
 Request externalRead() { return ramRead(map::ramExternal, 2); }
 Request batteryRead() { return ramRead(map::ramBattery, 1); }
 Request optionsRead() { return eepromRead(map::eeOptions, 1); }
-Request lineStatusRead() { return ramRead(map::ramLineStatus, 4); }
 
 Checked<Request> optionsWrite(const std::string& optionText) {
   if (optionText.size() != 2 || !std::isxdigit(static_cast<unsigned char>(optionText[0])) ||
@@ -76,7 +75,5 @@ std::string batteryText(uint8_t b, const std::string& decimalSeparator) {
   const int tenths = (b * 20 + 17) / 34;
   return std::to_string(tenths / 10) + decimalSeparator + std::to_string(tenths % 10);
 }
-
-std::string lineStatusText(uint8_t b) { return b == 0x40 ? "ok" : std::to_string(b); }
 
 }  // namespace fc

@@ -1,11 +1,13 @@
 #pragma once
 // Controller outputs and service commands: the output table, payloads and
-// the texts of the external state, the battery and the line status.
+// the texts of the external state and the battery (the line status, which
+// the device table reads too, is in link/line_status.h).
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "link/line_status.h"
 #include "link/request.h"
 #include "link/result.h"
 
@@ -30,7 +32,6 @@ std::string bootInPayload(uint16_t guard);
 Request externalRead();    // RAM: inputs and outputs bytes
 Request batteryRead();     // RAM
 Request optionsRead();     // EEPROM
-Request lineStatusRead();  // RAM: D1, S1, D2, S2
 // The EEPROM write, refused when the option edit does not hold two hex
 // digits (a half-typed byte would go out as a write of nothing).
 Checked<Request> optionsWrite(const std::string& optionText);
@@ -41,7 +42,5 @@ std::string externalInputsText(uint8_t b);
 std::string externalOutputsText(uint8_t b);
 // edUakk: 1/17 V per step, one decimal with the given separator ("9.4" for 160).
 std::string batteryText(uint8_t b, const std::string& decimalSeparator);
-// edNaD1..edNaS2: "ok" for 0x40, else the decimal value.
-std::string lineStatusText(uint8_t b);
 
 }  // namespace fc

@@ -1,11 +1,13 @@
 #include "device_search_panel.h"
 
+#include <QScopedValueRollback>
+
 #include "device_panel.h"
 #include "device_search.h"
-#include "poll/poll_control.h"
 #include "tables/device_table_panel.h"
 #include "tables/group_table_panel.h"
 #include "window/make.h"
+#include "window/poll_control.h"
 
 namespace fc {
 
@@ -63,7 +65,7 @@ void DeviceSearchPanel::sbFindADClick() {
     m_stopAsked = true;  // the running loop ends after its exchange
     return;
   }
-  m_searching = true;
+  const QScopedValueRollback searching(m_searching, true);
   m_stopAsked = false;
   m_devices.searchStarted();
   m_groups.disableWrite();
@@ -78,7 +80,6 @@ void DeviceSearchPanel::sbFindADClick() {
         processMessages();
         return !m_stopAsked && !m_ctx.closing && m_ctx.link.changes == link;
       });
-  m_searching = false;
   if (m_poll.modeOn()) m_poll.setTimerEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopedValueRollback>
 
 #include "key_file.h"
 #include "key_list.h"
@@ -17,17 +18,6 @@ namespace {
 QString q(const char* s) { return QString::fromUtf8(s); }
 
 // Sets a flag for the length of a handler that lets the window breathe.
-class Busy {
- public:
-  explicit Busy(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~Busy() { m_flag = false; }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
-
- private:
-  bool& m_flag;
-};
-
 // The key list column, right of the event log.
 constexpr int kX = 828;
 constexpr int kRow1 = 240;
@@ -79,7 +69,7 @@ void KeyListPanel::sbViewTmClick() {
     return;
   }
   if (m_writing) return;
-  Busy busy(m_listing);
+  const QScopedValueRollback busy(m_listing, true);
   m_stopListing = false;
   KeyListingHooks hooks;
   hooks.showCount = [this](int32_t n) { showCount(n); };
@@ -114,7 +104,7 @@ bool KeyListPanel::readKeyFile(const QString& path, KeyFileParser& parser) {
 
 void KeyListPanel::sbWtmClick() {
   if (m_writing || m_listing) return;
-  Busy busy(m_writing);
+  const QScopedValueRollback busy(m_writing, true);
   const QString path = m_ctx.ui.openFileName(m_ctx.form, q(kKeyFileFilter));
   if (path.isEmpty()) return;
   KeyFileParser parser;

@@ -5,7 +5,7 @@
 #include <QObject>
 
 #include "event_read.h"
-#include "poll_control.h"
+#include "window/poll_control.h"
 #include "window/panel_context.h"
 #include "window/line_log.h"
 #include "window/widgets.h"

@@ -1,5 +1,7 @@
 #include "poll_cycle_panel.h"
 
+#include <QScopedValueRollback>
+
 #include "devices/device_address.h"
 #include "window/colours.h"
 #include "window/decimal.h"
@@ -127,11 +129,10 @@ void PollCyclePanel::tiOprosTimer() {
   // Only the named waiting points let a tick in while a handler runs: the
   // tick waits for the next interval rather than mix its exchanges in.
   if (m_inTick || processingMessages()) return;
-  m_inTick = true;
+  const QScopedValueRollback inTick(m_inTick, true);
   bool goOn = true;
   if (cycleOn()) deviceCyclePart(goOn);
   if (goOn && pollOn()) controllerPollTick(m_ctx.state, m_ctx.tx, m_areas.poll);
-  m_inTick = false;
 }
 
 void PollCyclePanel::deviceCyclePart(bool& goOn) {

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "poll_control.h"
+#include "window/poll_control.h"
 #include "poll_cycle.h"
 #include "window/panel_context.h"
 #include "window/widgets.h"

@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-#include "controller/outputs.h"
 #include "device_table.h"
 #include "link/hex.h"
+#include "link/line_status.h"
 #include "link/memory_map.h"
 #include "window/colour_rules.h"
 #include "window/decimal.h"
@@ -160,7 +160,7 @@ void DeviceTablePanel::sbSostADClick() {
   addDeviceGroups(rows, groups.data());
   setBankRow(GroupRow, rows.groups);
 
-  if (!m_ctx.exchange(ramRead(map::ramLineStatus, 4))) return;
+  if (!m_ctx.exchange(lineStatusRead())) return;
   const uint8_t* reply = st.replyBuffer.data();
   for (size_t i = 0; i < m_lineStatus.size(); ++i)
     if (m_lineStatus[i]) m_lineStatus[i]->setText(q(lineStatusText(reply[i])));

@@ -4,7 +4,7 @@
 // panel; the grid's row 1 is placed level with it.
 #include <QObject>
 
-#include "counted_table_panel.h"
+#include "counted_table_view.h"
 
 namespace fc {
 

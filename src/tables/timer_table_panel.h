@@ -3,7 +3,7 @@
 // table read and write.
 #include <QObject>
 
-#include "counted_table_panel.h"
+#include "counted_table_view.h"
 
 namespace fc {
 

@@ -17,7 +17,7 @@
 #include "tables/group_table.h"
 #include "tables/reaction_table.h"
 #include "tables/table_block.h"
-#include "tables/table_grid_panel.h"
+#include "tables/table_grid_view.h"
 #include "tables/timer_table.h"
 
 namespace fc::test {

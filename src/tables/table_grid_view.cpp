@@ -1,4 +1,4 @@
-#include "table_grid_panel.h"
+#include "table_grid_view.h"
 
 #include "window/key_filter.h"
 #include "window/make.h"

@@ -1,4 +1,4 @@
-#include "counted_table_panel.h"
+#include "counted_table_view.h"
 
 #include <algorithm>
 

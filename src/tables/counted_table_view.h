@@ -7,7 +7,7 @@
 #include <QObject>
 #include <vector>
 
-#include "table_grid_panel.h"
+#include "table_grid_view.h"
 #include "window/panel_context.h"
 
 namespace fc {
