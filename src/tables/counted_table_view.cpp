@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "link/request.h"
-#include "window/decimal.h"
 #include "window/make.h"
 
 namespace fc {
@@ -22,11 +20,10 @@ int gridFrameWidth() {
   return probe.frameWidth();
 }
 
-CountedTable::CountedTable(PanelContext& ctx, const CountedTableLayout& l, const TableBlock& table,
-                           CellCodec codec)
+CountedTable::CountedTable(PanelContext& ctx, const CountedTableLayout& l, TableBlock table, CellCodec codec)
     : QObject(ctx.form),
       m_ctx(ctx),
-      m_table(table),
+      m_table(std::move(table)),
       m_codec(std::move(codec)),
       m_countAddress(l.countAddress),
       m_firstRow(l.firstRow) {
@@ -51,29 +48,19 @@ CountedTable::CountedTable(PanelContext& ctx, const CountedTableLayout& l, const
   }
 }
 
-std::optional<int> CountedTable::storedEntries() {
-  if (!m_ctx.exchange(eepromRead(m_countAddress, 1))) return std::nullopt;
-  return m_ctx.state.replyBuffer[0];
-}
-
 void CountedTable::readCountAndTable() {
-  const auto stored = storedEntries();
+  const auto stored = readCount(m_ctx, m_countAddress, m_count);
   if (!stored) return;
-  m_count->setText(QString::number(*stored));
   const int n = std::min(*stored, m_table.entries);
   clearEntries(grid(), m_codec, m_firstRow, n);
   // The tables show their bytes the same way in either display mode.
   (void)readIntoGrid(m_ctx.tx, m_ctx.state, m_table, m_codec, DisplayMode::Hex, {grid(), m_firstRow, 0}, 0, n);
 }
 
-void CountedTable::writeCount() {
-  const auto n = readDecimal(m_count->text(), m_ctx.ui, m_ctx.form);
-  if (!n) return;
-  (void)m_ctx.exchange(eepromWrite(m_countAddress, std::vector<uint8_t>{uint8_t(*n)}));
-}
+void CountedTable::writeCount() { fc::writeCount(m_ctx, m_countAddress, m_count); }
 
 void CountedTable::writeTable() {
-  const auto stored = storedEntries();
+  const auto stored = storedCount(m_ctx, m_countAddress);
   if (!stored) return;
   // A failed block stops the write, so that its status is the one in view.
   (void)writeFromGrid(m_ctx.tx, m_ctx.link, m_table, m_codec, DisplayMode::Hex, {grid(), m_firstRow, 0}, 0,

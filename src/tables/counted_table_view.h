@@ -47,7 +47,7 @@ int gridFrameWidth();
 class CountedTable : public QObject {
   Q_OBJECT
  public:
-  CountedTable(PanelContext& ctx, const CountedTableLayout& layout, const TableBlock& table, CellCodec codec);
+  CountedTable(PanelContext& ctx, const CountedTableLayout& layout, TableBlock table, CellCodec codec);
 
   // The stored count into the edit (as stored, so that a blank EEPROM shows),
   // the columns beyond it emptied, then the entries it covers.
@@ -61,10 +61,8 @@ class CountedTable : public QObject {
   StringGrid* grid() const { return m_controls.grid; }
 
  private:
-  std::optional<int> storedEntries();
-
   PanelContext& m_ctx;
-  const TableBlock& m_table;
+  TableBlock m_table;
   CellCodec m_codec;
   uint16_t m_countAddress;
   int m_firstRow;

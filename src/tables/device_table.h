@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "display_mode.h"
+#include "link/memory_map.h"
 #include "link/result.h"
 #include "table_block.h"
 
 namespace fc {
 
-constexpr int kBankSize = 32;
-constexpr int kDeviceEntries = 64;
+constexpr int kBankSize = map::kBankDevices;
+constexpr int kDeviceEntries = map::kDevices;
 
 // The grids' two-character type text; a code without one as two hex digits.
 std::string deviceTypeText(uint8_t type);

@@ -3,11 +3,10 @@
 #include <QPushButton>
 
 #include "device_table.h"
-#include "link/hex.h"
+#include "table_grid_view.h"
 #include "link/line_status.h"
 #include "link/memory_map.h"
 #include "window/colour_rules.h"
-#include "window/decimal.h"
 #include "window/make.h"
 
 namespace fc {
@@ -67,17 +66,6 @@ StringGrid* makeTableGrid(QWidget* form, const char* name, int x, int y, int row
   g->setCellColour(std::move(colour));
   g->setNarrowText();
   return g;
-}
-
-void readCount(PanelContext& ctx, uint16_t address, QLineEdit* edit) {
-  if (!ctx.exchange(eepromRead(address, 1))) return;
-  edit->setText(QString::number(ctx.state.replyBuffer[0]));
-}
-
-void writeCount(PanelContext& ctx, uint16_t address, QLineEdit* edit) {
-  const auto n = readDecimal(edit->text(), ctx.ui, ctx.form);
-  if (!n) return;
-  (void)ctx.exchange(eepromWrite(address, ByteToHex(uint8_t(*n))));  // the reply is not looked at
 }
 
 DeviceTablePanel::DeviceTablePanel(PanelContext& ctx, std::array<QLineEdit*, 4> lineStatus,
@@ -178,7 +166,7 @@ void DeviceTablePanel::writeBank(int bank) {
   (void)writeBlock(m_ctx.tx, deviceGroupBlock(), first, (*rows)[1], OnFailure::Stop);
 }
 
-void DeviceTablePanel::sbKolADClick() { readCount(m_ctx, map::eeDeviceCount, m_edKolAD); }
+void DeviceTablePanel::sbKolADClick() { (void)readCount(m_ctx, map::eeDeviceCount, m_edKolAD); }
 void DeviceTablePanel::btWkolADClick() { writeCount(m_ctx, map::eeDeviceCount, m_edKolAD); }
 
 void DeviceTablePanel::displayModeChanged(DisplayMode mode) {

@@ -26,10 +26,6 @@ constexpr int kTableWriteX = kTableGridX + 32 * 17 + 2 + 3;
 // the state colours given.
 StringGrid* makeTableGrid(QWidget* form, const char* name, int x, int y, int rows, int fixedRows,
                           StringGrid::CellColour colour);
-// A table count: one EEPROM byte shown in decimal; written from the edit's
-// decimal value modulo 256 (a non-number is reported and nothing is sent).
-void readCount(PanelContext& ctx, uint16_t address, QLineEdit* edit);
-void writeCount(PanelContext& ctx, uint16_t address, QLineEdit* edit);
 
 class DeviceTablePanel : public QObject {
   Q_OBJECT

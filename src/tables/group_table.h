@@ -5,11 +5,12 @@
 #include <string>
 
 #include "display_mode.h"
+#include "link/memory_map.h"
 #include "table_block.h"
 
 namespace fc {
 
-constexpr int kGroupEntries = 32;
+constexpr int kGroupEntries = map::kGroups;
 // The condition code of a group state byte; bits 4 to 7 are flags.
 constexpr uint8_t kConditionMask = 0x0F;
 

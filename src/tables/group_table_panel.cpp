@@ -5,6 +5,7 @@
 #include "device_table.h"
 #include "device_table_panel.h"
 #include "group_table.h"
+#include "table_grid_view.h"
 #include "link/memory_map.h"
 #include "window/colour_rules.h"
 #include "window/decimal.h"
@@ -120,7 +121,7 @@ void GroupTablePanel::btWstsGrClick() {
   if (!failed && writesStatus(failed.code())) m_ctx.link.setStatus(failed.code());
 }
 
-void GroupTablePanel::sbKolGrClick() { readCount(m_ctx, map::eeGroupCount, m_edKolGr); }
+void GroupTablePanel::sbKolGrClick() { (void)readCount(m_ctx, map::eeGroupCount, m_edKolGr); }
 void GroupTablePanel::btWkolGrClick() { writeCount(m_ctx, map::eeGroupCount, m_edKolGr); }
 
 void GroupTablePanel::stepGroupNumber(int (*step)(int)) {

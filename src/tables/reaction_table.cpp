@@ -4,11 +4,10 @@
 
 namespace fc {
 
-const TableBlock& reactionBlock() {
-  static const TableBlock t{"React",         Memory::Eeprom,     map::eeReact, Memory::Eeprom, map::eeReact,
+TableBlock reactionBlock() {
+  return {"React",         Memory::Eeprom,     map::eeReact, Memory::Eeprom, map::eeReact,
                             true,            kReactionCapacity,  kReactionRecordSize,
                             kReactionCapacity, 32,               false};
-  return t;
 }
 
 CellCodec reactionCodec() {

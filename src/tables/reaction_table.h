@@ -10,7 +10,7 @@ namespace fc {
 constexpr int kReactionCapacity = map::kReactions;
 constexpr int kReactionRecordSize = map::kReactionBytes;
 
-const TableBlock& reactionBlock();
+TableBlock reactionBlock();
 // Each cell is read as HexToByte reads it, so an empty cell is 0x00 and "7"
 // is 0x07; nothing is refused.
 CellCodec reactionCodec();

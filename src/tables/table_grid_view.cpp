@@ -1,5 +1,7 @@
 #include "table_grid_view.h"
 
+#include "link/request.h"
+#include "window/decimal.h"
 #include "window/key_filter.h"
 #include "window/make.h"
 
@@ -69,6 +71,23 @@ Result writeFromGrid(Transaction& tx, LinkState& link, const TableBlock& table, 
 void clearEntries(StringGrid* grid, const CellCodec& codec, int firstRow, int firstColumn) {
   for (int c = firstColumn; c < grid->colCount(); ++c)
     for (int r = 0; r < codec.cellsPerEntry; ++r) grid->setCell(c, firstRow + r, QString());
+}
+
+std::optional<int> storedCount(PanelContext& ctx, uint16_t address) {
+  if (!ctx.exchange(eepromRead(address, 1))) return std::nullopt;
+  return ctx.state.replyBuffer[0];
+}
+
+std::optional<int> readCount(PanelContext& ctx, uint16_t address, QLineEdit* edit) {
+  const auto n = storedCount(ctx, address);
+  if (n) edit->setText(QString::number(*n));
+  return n;
+}
+
+void writeCount(PanelContext& ctx, uint16_t address, QLineEdit* edit) {
+  const auto n = readDecimal(edit->text(), ctx.ui, ctx.form);
+  if (!n) return;
+  (void)ctx.exchange(eepromWrite(address, std::vector<uint8_t>{uint8_t(*n)}));
 }
 
 }  // namespace fc

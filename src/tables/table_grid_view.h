@@ -2,14 +2,17 @@
 // Building a table area's grid with its read and write buttons from a layout
 // descriptor, and moving entries between the grid and the block engine.
 // An entry fills one column, its cells down the rows.
+#include <QLineEdit>
 #include <QObject>
 #include <QPushButton>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "link/link_state.h"
 #include "table_block.h"
+#include "window/panel_context.h"
 #include "window/string_grid.h"
 #include "window/widgets.h"
 
@@ -72,5 +75,13 @@ Result readIntoGrid(Transaction& tx, const ConsoleState& state, const TableBlock
 // refuses a cell (its text in the status).
 Result writeFromGrid(Transaction& tx, LinkState& link, const TableBlock& table, const CellCodec& codec,
                      DisplayMode mode, const GridPlace& place, int first, int count, OnFailure onFailure);
+
+// A table's count: one EEPROM byte. storedCount reads it; readCount also shows
+// it in the edit, in decimal and as stored, so that a blank EEPROM shows too;
+// writeCount writes the edit's decimal value modulo 256 (a text that is not a
+// number is reported and nothing is sent; the reply is not looked at).
+std::optional<int> storedCount(PanelContext& ctx, uint16_t address);
+std::optional<int> readCount(PanelContext& ctx, uint16_t address, QLineEdit* edit);
+void writeCount(PanelContext& ctx, uint16_t address, QLineEdit* edit);
 
 }  // namespace fc

@@ -29,11 +29,10 @@ bool twoHexDigits(const std::string& t) {
 
 }  // namespace
 
-const TableBlock& timerBlock() {
-  static const TableBlock t{"TimeT",        Memory::Eeprom,  map::eeTimeT, Memory::Eeprom, map::eeTimeT,
+TableBlock timerBlock() {
+  return {"TimeT",        Memory::Eeprom,  map::eeTimeT, Memory::Eeprom, map::eeTimeT,
                             true,           kTimerCapacity,  kTimerRecordSize,
                             kTimerCapacity, 32,              false};
-  return t;
 }
 
 CellCodec timerCodec() {

@@ -23,7 +23,7 @@ constexpr int kTimerMinuteMax = 63;
 using TimerRecord = std::array<uint8_t, kTimerRecordSize>;
 using TimerCells = std::array<std::string, kTimerRows>;
 
-const TableBlock& timerBlock();
+TableBlock timerBlock();
 // unpackTimer and packTimer as a codec; a record that does not pack is
 // refused with timerRefusal of its column.
 CellCodec timerCodec();
