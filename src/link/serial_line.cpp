@@ -14,6 +14,8 @@
 #include <chrono>
 #include <iterator>
 
+#include "deadline.h"
+
 namespace fc {
 
 using Clock = std::chrono::steady_clock;
@@ -62,12 +64,6 @@ void applyParity(termios& tio, Parity parity) {
 bool deviceGone(int err) { return err == EIO || err == ENXIO || err == ENODEV; }
 
 constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL;
-
-int remainingMs(Clock::time_point deadline) {
-  // Rounded up: a wait must never end before its deadline.
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
 
 // Everything configure and setParity touch. With ignoreParityBit, PARENB is
 // left out: a pty keeps the parity kind but never the bit itself.

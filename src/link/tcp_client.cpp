@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "deadline.h"
+
 namespace fc {
 
 namespace {
@@ -21,12 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSendStallMs = 1000;  // a send that cannot progress this long fails
-
-int remainingMs(Clock::time_point deadline) {
-  // Rounded up: a wait must never end before its deadline.
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
 
 // poll() for one event until the deadline; EINTR restarts with the time left.
 int pollUntil(int fd, short events, Clock::time_point deadline, short& revents) {

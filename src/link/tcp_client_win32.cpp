@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "deadline.h"
+
 namespace fc {
 
 namespace {
@@ -28,12 +30,6 @@ bool winsockReady() {
     return true;
   }();
   return ready;
-}
-
-int remainingMs(Clock::time_point deadline) {
-  // Rounded up: a wait must never end before its deadline.
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
 }
 
 enum class Wait { Read, Write };
