@@ -10,6 +10,9 @@ namespace fc {
 
 const char* const kKeyListEndErrorText = "Ош: конец списка";
 const char* const kKeysWrittenText = " Ключи зап";
+const char* const kKeyWriteIncompleteText =
+    "Запись ключей прервана: список ключей и таблица событий в контроллере могут не совпадать. "
+    "Повторите запись ключей.";
 
 int32_t keyCount(int32_t keyListEnd) {
   return (keyListEnd - int32_t(map::flKeys)) / map::kKeyRecordBytes;
@@ -104,6 +107,9 @@ KeyWriteResult writeKeyList(ConsoleState& state, LinkState& link, Transaction& t
     const std::string_view data = std::string_view(file.hex).substr(2 * c.offset, 2 * c.length);
     // The old end pointer stays until every record is in: a failure here
     // leaves the controller its old list length.
+    // From the first record on, a write that ends early has changed the flash
+    // (a lost reply may still have been a write that landed).
+    result.partial = true;
     if (!tx.run(flashWrite(uint32_t(c.address), data))) return result;
     end += int32_t(c.length);
     state.keyListEnd = end;
@@ -122,7 +128,9 @@ KeyWriteResult writeKeyList(ConsoleState& state, LinkState& link, Transaction& t
   link.setStatus(link.status + kKeysWrittenText);
   const int32_t tabl = tablBehindKeys(end);
   state.tabl = tabl;
-  if (tx.run(eventPointersReset(tabl))) link.setStatus(link.status + kKeysWrittenText);
+  if (!tx.run(eventPointersReset(tabl))) return result;
+  link.setStatus(link.status + kKeysWrittenText);
+  result.partial = false;
   result.outcome = KeyOutcome::Done;
   return result;
 }

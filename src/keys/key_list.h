@@ -20,6 +20,9 @@ constexpr uint8_t kKeyRightsCommand = 30;
 
 extern const char* const kKeyListEndErrorText;  // an end pointer outside the flash's list area
 extern const char* const kKeysWrittenText;      // appended to the status after a file write
+// Said when a key-file write ended after its first record went out and before
+// the event pointers were set: the flash holds a mix, the write must be repeated.
+extern const char* const kKeyWriteIncompleteText;
 
 // (end - 32) div 5, rounded toward zero as a signed division.
 int32_t keyCount(int32_t keyListEnd);
@@ -69,6 +72,9 @@ struct KeyWriteHooks {
 struct KeyWriteResult {
   KeyOutcome outcome = KeyOutcome::LinkFailed;
   std::optional<KeyFileError> refusal;
+  // Ended (failed or stopped) once a record write had gone out, before the
+  // event pointers were set: key list and event table may not agree.
+  bool partial = false;
 };
 // Writes the checked file as the new list, then its end pointer and an
 // empty event table right behind it.

@@ -3,6 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QScopedValueRollback>
+#include <QFileInfo>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
 
 #include "key_file.h"
 #include "key_list.h"
@@ -86,12 +96,32 @@ void KeyListPanel::sbKolTmClick() {
 }
 
 bool KeyListPanel::readKeyFile(const QString& path, KeyFileParser& parser) {
-  QFile file(path);
+  QFile file;
+  QString why;
   const auto fail = [&] {
-    m_ctx.ui.message(m_ctx.form, q("Ошибка файла ") + QDir::toNativeSeparators(path) + ": " + file.errorString());
+    m_ctx.ui.message(m_ctx.form, q("Ошибка файла ") + QDir::toNativeSeparators(path) + ": " +
+                                     (why.isEmpty() ? file.errorString() : why));
     return false;
   };
-  if (!file.open(QIODevice::ReadOnly)) return fail();
+  // Only a regular file: a FIFO or a device would block the window for good,
+  // at the open or at the first read.
+#ifndef _WIN32
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : q("not a regular file");
+    if (fd >= 0) ::close(fd);
+    return fail();
+  }
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return fail();
+  }
+#else
+  file.setFileName(path);
+  if (!QFileInfo(path).isFile()) why = q("not a regular file");
+  if (!why.isEmpty() || !file.open(QIODevice::ReadOnly)) return fail();
+#endif
   char buf[65536];
   while (!parser.failed()) {
     const qint64 n = file.read(buf, sizeof buf);
@@ -120,7 +150,8 @@ void KeyListPanel::sbWtmClick() {
   // The rest of the file must not go to a link opened meanwhile.
   const unsigned link = m_ctx.link.changes;
   hooks.stopRequested = [this, link] { return m_ctx.link.changes != link; };
-  (void)writeKeyList(m_ctx.state, m_ctx.link, m_ctx.tx, std::get<KeyFile>(parsed), hooks);
+  const KeyWriteResult done = writeKeyList(m_ctx.state, m_ctx.link, m_ctx.tx, std::get<KeyFile>(parsed), hooks);
+  if (done.partial) m_ctx.ui.message(m_ctx.form, q(kKeyWriteIncompleteText));
 }
 
 void KeyListPanel::sbClrTmClick() {

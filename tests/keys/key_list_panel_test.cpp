@@ -3,7 +3,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include "common/form_fixture.h"
+#include "keys/key_list.h"
 #include "keys/key_list_panel.h"
 #include "poll/event_log_panel.h"
 #include "sim/memory_map.h"
@@ -213,6 +216,77 @@ TEST_F(KeyListTest, FailedChunkKeepsTheOldEndPointer) {
   EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0x2Fu);
   EXPECT_EQ(sim->eventPointers().tabl, 0x30u);
   EXPECT_EQ(sent().size(), 3u);  // chip count, first chunk, second chunk
+}
+
+// A FIFO (or a device) picked as the key file is refused at once, as a file
+// that cannot be opened: reading it would block the window for good.
+TEST_F(KeyListTest, FifoAsKeyFileIsRefusedWithoutBlocking) {
+  const QString fifo = dir.filePath("keys.fifo");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+    ui.messages.clear();
+    ui.nextFile = path;
+    click("sbWtm");
+    EXPECT_TRUE(sent().empty()) << path.toStdString();
+    ASSERT_EQ(ui.messages.size(), 1) << path.toStdString();
+    EXPECT_TRUE(ui.messages[0].startsWith(QString::fromUtf8("Ошибка файла "))) << ui.messages[0].toStdString();
+  }
+}
+
+// A write that ends at any exchange after its first record went out leaves
+// list and event table apart: the engineer is told so plainly, and a second
+// write puts everything right. Before the first record nothing has changed.
+TEST_F(KeyListTest, WriteThatFailsPartWayIsReportedAndRepairedByRepeating) {
+  QByteArray text;
+  for (int i = 0; i < 40; ++i) text += QString::asprintf("%08X%02X\n", 0x1000 + i, 0xC0 | i % 32).toLatin1();
+  // chip count, 96 bytes at 20, 104 bytes at 80, the end pointer, the event pointers
+  struct Case {
+    int exchange;
+    bool noReply;
+  };
+  for (const Case c : {Case{1, false}, Case{2, false}, Case{3, false}, Case{4, false}, Case{4, true},
+                       Case{5, false}}) {
+    SCOPED_TRACE(testing::Message() << "exchange " << c.exchange << (c.noReply ? " no reply" : " bad checksum"));
+    sim->writeKeyList(someKeys(3));
+    sim->write(sim::Memory::Clock, 0x08, {0x30, 0, 0, 0x30, 0, 0, 0x30, 0, 0});
+    ui.messages.clear();
+    ui.nextFile = writeFile(text);
+    sim->clearLog();
+    sim::Faults f;
+    f.noReply = c.noReply;
+    f.badChecksum = !c.noReply;
+    f.count = 1;
+    f.everyNth = c.exchange;
+    sim->setFaults(f);
+    click("sbWtm");
+    sim->clearFaults();
+    EXPECT_EQ(sent().size(), size_t(c.exchange));  // stops at the failed exchange
+    EXPECT_FALSE(status().contains(QString::fromUtf8("Ключи зап")));
+    if (c.exchange == 1) {
+      EXPECT_TRUE(ui.messages.isEmpty());
+      EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0x2Fu);
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1);
+      EXPECT_EQ(ui.messages[0], QString::fromUtf8(kKeyWriteIncompleteText));
+    }
+    // The same file again, on a good link: list, end and event table agree.
+    ui.messages.clear();
+    ui.nextFile = writeFile(text);
+    click("sbWtm");
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(status(), QString::fromUtf8(" Ключи зап"));  // over TCP a success empties the status first
+    EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0xE8u);
+    const auto p = sim->eventPointers();
+    EXPECT_EQ(p.tabl, 0xE8u);
+    EXPECT_EQ(p.beg, 0xE8u);
+    EXPECT_EQ(p.end, 0xE8u);
+    const auto keys = sim->read(sim::Memory::Flash, 0x20, 200);
+    EXPECT_EQ(keys[0], 0x00);
+    EXPECT_EQ(keys[3], 0x00);
+    EXPECT_EQ(keys[195], 0x00);
+    EXPECT_EQ(keys[198], 0x27);  // the last key's low byte, 0x1027
+    EXPECT_EQ(keys[199], 0xC7);
+  }
 }
 
 TEST_F(KeyListTest, EraseEmptiesListAndEventsAtTheKnownTable) {
