@@ -349,7 +349,10 @@ int keys(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState&
   }
   if (!saveEventsBeside(c.file, state, link, tx)) return failed(o, "keys", link.status + " (nothing written)");
   const KeyWriteResult r = writeKeyList(state, link, tx, c.keys, KeyWriteHooks{[](int32_t) {}, [] {}, {}});
-  if (r.outcome != KeyOutcome::Done) return failed(o, "keys", link.status);
+  if (r.outcome != KeyOutcome::Done) {
+    if (r.partial) err(kKeyWriteIncompleteText);  // the flash holds a mix: the write must be repeated
+    return failed(o, "keys", link.status);
+  }
   const int32_t n = keyCount(state.keyListEnd);
   if (o.json) {
     JsonObject j;
