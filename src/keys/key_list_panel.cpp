@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopedValueRollback>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #ifndef _WIN32
 #include <fcntl.h>
