@@ -52,7 +52,7 @@ int failed(const Options& o, const std::string& verb, const std::string& status,
   return code;
 }
 
-std::string localTime(const char* format) {
+std::tm localNow() {
   const std::time_t now = std::time(nullptr);
   std::tm t{};
 #ifdef _WIN32
@@ -60,6 +60,11 @@ std::string localTime(const char* format) {
 #else
   localtime_r(&now, &t);
 #endif
+  return t;
+}
+
+std::string localTime(const char* format) {
+  const std::tm t = localNow();
   char buf[64];
   std::strftime(buf, sizeof buf, format, &t);
   return buf;
@@ -118,16 +123,7 @@ std::string hexOf(const uint8_t* b, size_t n) {
   return s;
 }
 
-int yearTensNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-#ifdef _WIN32
-  localtime_s(&t, &now);
-#else
-  localtime_r(&now, &t);
-#endif
-  return yearTensOf(t.tm_year + 1900);
-}
+int yearTensNow() { return yearTensOf(localNow().tm_year + 1900); }
 
 JsonObject eventJson(const EventRecord& r, uint32_t address, const std::string& line) {
   JsonObject j;
@@ -374,13 +370,7 @@ int weekdayOf(int y, int m, int d) {
 
 bool parseClock(const std::string& text, PcTime& t) {
   if (text == "now") {
-    const std::time_t now = std::time(nullptr);
-    std::tm l{};
-#ifdef _WIN32
-    localtime_s(&l, &now);
-#else
-    localtime_r(&now, &l);
-#endif
+    const std::tm l = localNow();
     t = {l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour, l.tm_min, l.tm_sec, l.tm_wday == 0 ? 7 : l.tm_wday};
     return true;
   }

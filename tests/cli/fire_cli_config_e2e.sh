@@ -8,24 +8,7 @@ set -uo pipefail
 sim=$1
 cli=$2
 mode=${3:-native}
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-sim_line=""
-start_sim() {
-  local fd
-  exec {fd}< <(exec "$sim" "$@" 2>"$tmp/sim.err")
-  pids+=($!)
-  if ! read -r -t 20 sim_line <&"$fd"; then
-    echo "fire-sim $* did not start: $(cat "$tmp/sim.err")" >&2
-    exit 1
-  fi
-}
+source "$(dirname "$0")/sim_peers.sh"
 tcp_sim() {
   start_sim --tcp 0 "$@"
   tcp_link=(--tcp "127.0.0.1:${sim_line##*:}")
