@@ -12,10 +12,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "script_actions.h"
 #include "script_controls.h"
 #include "script_input.h"
+#include "script_lines.h"
 #include "script_ui.h"
 #include "script_words.h"
 #include "app/form.h"
@@ -319,9 +323,31 @@ int ScriptRunner::run(Form1& form) {
     m->err(QString("%1: cannot read the script: %2").arg(m->file, f.errorString()));
     return 2;
   }
-  QString text = QString::fromUtf8(f.readAll());
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  const QStringList lines = text.split('\n');
+  // Read as it runs, a piece at a time: a script as large as the disk (or
+  // /dev/zero) costs one line of memory.
+  ScriptLineSplitter splitter;
+  std::vector<std::string> lines;
+  size_t next = 0;
+  bool atEnd = false;
+  bool readFailed = false;
+  auto nextLine = [&](std::string& line) {
+    while (next == lines.size()) {
+      if (atEnd || splitter.tooLong()) return false;
+      lines.clear();
+      next = 0;
+      char buf[65536];
+      const qint64 n = f.read(buf, sizeof buf);
+      if (n <= 0) {
+        readFailed = n < 0;
+        atEnd = true;
+        splitter.finish(lines);
+      } else {
+        splitter.feed(std::string_view(buf, size_t(n)), lines);
+      }
+    }
+    line = std::move(lines[next++]);
+    return true;
+  };
 
   m->form = &form;
   m->controls = ControlCache{};
@@ -337,10 +363,10 @@ int ScriptRunner::run(Form1& form) {
 
   int status = -1;
   QStringList words;  // kept from line to line: its room is reused
-  for (int i = 0; i < lines.size() && !m->exitRequested; ++i) {
+  std::string raw;
+  for (int i = 0; !m->exitRequested && nextLine(raw); ++i) {
     m->line = i + 1;
-    QString l = lines[i];
-    if (l.endsWith('\r')) l.chop(1);
+    const QString l = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
     if (isSkippedLine(l)) continue;
     QString error = splitWords(l, words);
     if (error.isEmpty()) error = m->runLine(words);
@@ -358,6 +384,11 @@ int ScriptRunner::run(Form1& form) {
       QCoreApplication::sendPostedEvents();
       m->passOwed = true;
     }
+  }
+  if (status < 0 && !m->exitRequested && (splitter.tooLong() || readFailed)) {
+    m->err(splitter.tooLong() ? QString("%1:%2: line too long").arg(m->file).arg(splitter.lineNumber())
+                              : QString("%1: cannot read the script: %2").arg(m->file, f.errorString()));
+    status = 2;
   }
   QObject::disconnect(exitConn);
   if (status < 0) status = m->outFailed ? 3 : m->failed ? 1 : 0;

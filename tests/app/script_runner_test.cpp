@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/script_lines.h"
 #include "app/script_runner.h"
 #include "app/script_words.h"
 #include "window/colours.h"
@@ -243,6 +244,30 @@ TEST_F(ScriptRunnerTest, ErrorsQuoteAtMostTheStartOfAHugeWord) {
   // A character beyond the 16-bit range is not cut in half.
   const QString wide = QString(kQuotedChars - 1, 'x') + QString::fromUcs4(U"\U0001F525") + "y";
   EXPECT_EQ(quotedWord(wide), QString(kQuotedChars - 1, 'x') + QChar(0x2026));
+}
+
+// The script is read a line at a time: a line past the limit stops it with
+// its number (after the lines before it ran), and a device that never ends
+// costs no more than one line of memory.
+TEST_F(ScriptRunnerTest, LineTooLongIsAScriptErrorWithItsNumber) {
+  const QString tooLong = "print " + QString(int(kScriptLineLimit), 'x');
+  EXPECT_EQ(run("set edTest ran\n# comment\n" + tooLong + "\nset edTest after\n"), 2);
+  ASSERT_EQ(err.size(), 1);
+  EXPECT_EQ(err[0], dir.filePath("t.fcs") + ":3: line too long");
+  EXPECT_EQ(edTest->text(), "ran");
+
+  err.clear();
+  ScriptRunner zero("/dev/zero");
+  zero.setSinks([this](const QString& l) { out << l; }, [this](const QString& l) { err << l; });
+  EXPECT_EQ(zero.run(*form), 2);
+  ASSERT_EQ(err.size(), 1);
+  EXPECT_EQ(err[0], "/dev/zero:1: line too long");
+}
+
+TEST_F(ScriptRunnerTest, LinesEndInLfCrLfOrABareCr) {
+  EXPECT_EQ(run("set edTest one\r# a comment\rexpect edTest one\r\nset edTest two\nexpect edTest two"), 0)
+      << err.join('\n').toStdString();
+  EXPECT_EQ(edTest->text(), "two");
 }
 
 TEST_F(ScriptRunnerTest, CellEditsAsTheInPlaceEditorWould) {
