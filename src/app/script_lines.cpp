@@ -13,7 +13,8 @@ void ScriptLineSplitter::feed(std::string_view bytes, std::vector<std::string>& 
         continue;
       }
       m_started = true;
-      m_current.assign(kBom, size_t(m_bomMatched));  // only a part of one: text after all
+      // Only a part of one: text after all.
+      if (!take(std::string_view(kBom, size_t(m_bomMatched)))) return;
     }
     if (m_afterCr) {
       m_afterCr = false;
@@ -25,12 +26,7 @@ void ScriptLineSplitter::feed(std::string_view bytes, std::vector<std::string>& 
     // The run up to the next line end goes in one piece.
     const size_t end = bytes.find_first_of("\r\n", i);
     const size_t stop = end == std::string_view::npos ? bytes.size() : end;
-    if (m_current.size() + (stop - i) > m_limit) {
-      m_tooLong = true;
-      m_current.clear();
-      return;
-    }
-    m_current.append(bytes.substr(i, stop - i));
+    if (!take(bytes.substr(i, stop - i))) return;
     i = stop;
     if (end == std::string_view::npos) break;
     m_afterCr = bytes[i] == '\r';
@@ -41,9 +37,19 @@ void ScriptLineSplitter::feed(std::string_view bytes, std::vector<std::string>& 
   }
 }
 
+bool ScriptLineSplitter::take(std::string_view part) {
+  if (m_current.size() + part.size() > m_limit) {
+    m_tooLong = true;
+    m_current.clear();
+    return false;
+  }
+  m_current.append(part);
+  return true;
+}
+
 void ScriptLineSplitter::finish(std::vector<std::string>& lines) {
   if (m_tooLong) return;
-  if (!m_started) m_current.assign("\xEF\xBB\xBF", size_t(m_bomMatched));
+  if (!m_started && !take(std::string_view("\xEF\xBB\xBF", size_t(m_bomMatched)))) return;
   m_started = true;
   m_bomMatched = 0;
   if (!m_current.empty()) lines.push_back(std::move(m_current));

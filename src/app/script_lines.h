@@ -25,6 +25,7 @@ class ScriptLineSplitter {
   int lineNumber() const { return m_line; }
 
  private:
+  bool take(std::string_view part);  // false (and tooLong) past the limit
   size_t m_limit;
   std::string m_current;
   int m_line = 1;

@@ -49,6 +49,8 @@ TEST(ScriptLines, ALineLongerThanTheLimitStopsTheSplitterAtItsNumber) {
     EXPECT_TRUE(tooLong);
     EXPECT_EQ(lines, (Lines{"ab", "12345"})) << n;  // the limit itself still fits
   }
+  // Half a byte-order mark is text, and counts against the limit.
+  EXPECT_TRUE(splitInPieces("\xEF\xBB", 1, 1).second);
   ScriptLineSplitter s(5);
   Lines lines;
   s.feed("ab\r\n123456", lines);
