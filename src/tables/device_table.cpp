@@ -91,6 +91,17 @@ TableBlock deviceGroupBlock() {
           kDeviceEntries, 1, kBankSize, kDeviceEntries, true};
 }
 
+RowTable deviceTable() {
+  CellCodec codec = hexCodec(3);
+  codec.show = [](const uint8_t* e, DisplayMode mode) {
+    std::string type = typeCell(e[DeviceTypeRow], mode);
+    std::string state = stateCell(type, e[DeviceStateRow], mode);
+    std::string group = groupCell(state, e[DeviceGroupRow]);
+    return std::vector<std::string>{std::move(type), std::move(state), std::move(group)};
+  };
+  return {{deviceTypeBlock(), deviceStateBlock(), deviceGroupBlock()}, std::move(codec)};
+}
+
 Checked<std::vector<std::vector<uint8_t>>> rowBytes(const std::vector<std::vector<std::string>>& rows) {
   const CellCodec codec = hexCodec(1);
   std::vector<std::vector<uint8_t>> out;

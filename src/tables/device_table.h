@@ -39,6 +39,9 @@ void addDeviceGroups(DeviceRows& rows, const uint8_t* groups);
 TableBlock deviceTypeBlock();
 TableBlock deviceStateBlock();
 TableBlock deviceGroupBlock();
+// The three as one table, read in this order; the codec shows the cells above.
+enum DeviceRow { DeviceTypeRow, DeviceStateRow, DeviceGroupRow };
+RowTable deviceTable();
 
 // The bytes of several grid rows of one-byte cells, every row checked before
 // any is sent: a cell that is not two hex digits refuses the lot with

@@ -23,8 +23,10 @@ constexpr int kAD0Y = 305;
 constexpr int kAD20Y = kAD0Y + 4 * kRowH + 2;
 constexpr int kCountY = 200;
 
-// Rows of the device grids: state, type, group.
-enum Row { StateRow, TypeRow, GroupRow };
+// Where the table's rows (type, state, group) stand in each grid: sgAD0 has
+// the position numbers above them, and the state row on top in both.
+const std::vector<int> kAD0Rows{2, 1, 3};
+const std::vector<int> kAD20Rows{1, 0, 2};
 
 // The memory map note: table, EEPROM address, RAM address; blanks as laid out.
 constexpr const char* kMemoryMap =
@@ -46,12 +48,6 @@ StaticText* makeLabel(QWidget* f, const char* name, const char* text, int x, int
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-std::vector<std::string> cells(const StringGrid* g, int row) {
-  std::vector<std::string> out;
-  for (const QString& c : g->rowTexts(row)) out.push_back(c.toStdString());
-  return out;
-}
 
 }  // namespace
 
@@ -111,11 +107,8 @@ DeviceTablePanel::DeviceTablePanel(PanelContext& ctx, std::array<QLineEdit*, 4> 
   connect(btWkolAD, &QPushButton::clicked, this, [this] { btWkolADClick(); });
 }
 
-void DeviceTablePanel::setBankRow(int row, const std::vector<std::string>& entries) {
-  for (int c = 0; c < kBankSize; ++c) {
-    m_sgAD0->setCellUtf8(c, row + 1, entries[size_t(c)]);
-    m_sgAD20->setCellUtf8(c, row, entries[size_t(kBankSize + c)]);
-  }
+std::vector<RowGridPlace> DeviceTablePanel::places() const {
+  return {{m_sgAD0, 0, kAD0Rows}, {m_sgAD20, kBankSize, kAD20Rows}};
 }
 
 void DeviceTablePanel::setWriteEnabled(bool on) {
@@ -127,26 +120,21 @@ void DeviceTablePanel::sbSostADClick() {
   m_stSad20->setText(QString::fromUtf8("СостАД100"));  // all Cyrillic: states again
   const DisplayMode mode = m_displayMode();
   ConsoleState& st = m_ctx.state;
-
-  const auto types = readWholeBlock(m_ctx.tx, st, deviceTypeBlock());
-  if (types.empty()) return;
-  std::copy(types.begin(), types.end(), st.deviceTypes.begin());
-  DeviceRows rows = deviceTypeRows(types.data(), mode);
-  setBankRow(TypeRow, rows.types);
-
-  const auto states = readWholeBlock(m_ctx.tx, st, deviceStateBlock());
-  if (states.empty()) return;
-  std::copy(states.begin(), states.end(), st.deviceStates.begin());
-  addDeviceStates(rows, states.data(), mode);
-  setBankRow(StateRow, rows.states);
-  m_sgAD0->viewport()->update();
-  m_sgAD20->viewport()->update();
-  if (mode == DisplayMode::Hex) setWriteEnabled(true);
-
-  const auto groups = readWholeBlock(m_ctx.tx, st, deviceGroupBlock());
-  if (groups.empty()) return;
-  addDeviceGroups(rows, groups.data());
-  setBankRow(GroupRow, rows.groups);
+  const RowTable table = deviceTable();
+  const auto grids = places();
+  const Result read = readRows(m_ctx.tx, st, table, [&](int row, const RowBytes& rows) {
+    const auto& bytes = rows[size_t(row)];
+    // The relay colours come from these copies.
+    if (row == DeviceTypeRow) std::copy(bytes.begin(), bytes.end(), st.deviceTypes.begin());
+    if (row == DeviceStateRow) std::copy(bytes.begin(), bytes.end(), st.deviceStates.begin());
+    showRow(grids, table, mode, row, rows);
+    if (row == DeviceStateRow) {
+      m_sgAD0->viewport()->update();
+      m_sgAD20->viewport()->update();
+      if (mode == DisplayMode::Hex) setWriteEnabled(true);
+    }
+  });
+  if (!read) return;
 
   if (!m_ctx.exchange(lineStatusRead())) return;
   const uint8_t* reply = st.replyBuffer.data();
@@ -155,15 +143,15 @@ void DeviceTablePanel::sbSostADClick() {
 }
 
 void DeviceTablePanel::writeBank(int bank) {
-  if (!writeAllowed(deviceTypeBlock(), m_displayMode())) return;
-  const StringGrid* g = bank == 0 ? m_sgAD0 : m_sgAD20;
-  const int top = bank == 0 ? 1 : 0;
-  const auto rows = rowBytes({cells(g, top + TypeRow), cells(g, top + GroupRow)});
+  const RowTable table = deviceTable();
+  const TableBlock& types = table.rows[DeviceTypeRow];
+  if (!writeAllowed(types, m_displayMode())) return;
+  const RowGridPlace place = places()[size_t(bank)];
+  const auto rows = rowBytes({rowCells(place, DeviceTypeRow), rowCells(place, DeviceGroupRow)});
   if (m_ctx.refused(rows)) return;
-  const int first = bank * kBankSize;
   // The group numbers only after the types have landed.
-  if (!writeBlock(m_ctx.tx, deviceTypeBlock(), first, (*rows)[0], OnFailure::Stop)) return;
-  (void)writeBlock(m_ctx.tx, deviceGroupBlock(), first, (*rows)[1], OnFailure::Stop);
+  if (!writeBlock(m_ctx.tx, types, place.firstEntry, (*rows)[0], OnFailure::Stop)) return;
+  (void)writeBlock(m_ctx.tx, table.rows[DeviceGroupRow], place.firstEntry, (*rows)[1], OnFailure::Stop);
 }
 
 void DeviceTablePanel::sbKolADClick() { (void)readCount(m_ctx, map::eeDeviceCount, m_edKolAD); }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "display_mode.h"
+#include "table_grid_view.h"
 #include "window/panel_context.h"
 #include "window/string_grid.h"
 #include "window/widgets.h"
@@ -54,8 +55,8 @@ class DeviceTablePanel : public QObject {
 
  private:
   void writeBank(int bank);
-  // One row kind (state, type, group) of all 64 entries into both grids.
-  void setBankRow(int row, const std::vector<std::string>& entries);
+  // Bank 0 in sgAD0, bank 1 in sgAD20.
+  std::vector<RowGridPlace> places() const;
   void setWriteEnabled(bool on);
 
   PanelContext& m_ctx;

@@ -31,6 +31,17 @@ TableBlock groupDelayBlock() {
           kGroupEntries, 1, kGroupEntries, kGroupEntries, true};
 }
 
+RowTable groupTable() {
+  CellCodec codec = hexCodec(3);
+  codec.show = [](const uint8_t* e, DisplayMode mode) {
+    std::string type = groupTypeCell(e[GroupTypeRow], mode);
+    std::string state = groupStateCell(type, e[GroupStateRow], mode);
+    std::string delay = groupDelayCell(type, e[GroupDelayRow]);
+    return std::vector<std::string>{std::move(type), std::move(state), std::move(delay)};
+  };
+  return {{groupTypeBlock(), groupStateBlock(), groupDelayBlock()}, std::move(codec)};
+}
+
 std::string groupTypeText(uint8_t type) {
   if (type < sizeof(kTypeTexts) / sizeof(kTypeTexts[0])) return kTypeTexts[type];
   return ByteToHex(type);

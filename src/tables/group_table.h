@@ -19,6 +19,9 @@ constexpr uint8_t kConditionMask = 0x0F;
 TableBlock groupTypeBlock();
 TableBlock groupStateBlock();
 TableBlock groupDelayBlock();
+// The three as one table, read in this order; the codec shows the cells below.
+enum GroupRow { GroupTypeRow, GroupStateRow, GroupDelayRow };
+RowTable groupTable();
 
 // The grid's two-letter type text; other codes as two hex digits.
 std::string groupTypeText(uint8_t type);

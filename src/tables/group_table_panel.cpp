@@ -25,7 +25,8 @@ constexpr int kWriteX = kTableWriteX;
 constexpr int kCountY = 222;
 constexpr int kNumberX = 104;
 
-enum Row { StateRow, TypeRow, DelayRow };
+// Where the table's rows (type, state, delay) stand in the grid.
+const std::vector<int> kGridRows{1, 0, 2};
 
 }  // namespace
 
@@ -77,40 +78,30 @@ GroupTablePanel::GroupTablePanel(PanelContext& ctx, std::function<DisplayMode()>
 void GroupTablePanel::sbSostGrClick() {
   const DisplayMode mode = m_displayMode();
   ConsoleState& st = m_ctx.state;
-
-  const auto types = readWholeBlock(m_ctx.tx, st, groupTypeBlock());
-  if (types.empty()) return;
-  std::copy(types.begin(), types.end(), st.groupTypes.begin());
-  for (int g = 0; g < kGroupEntries; ++g) m_sgGr->setCellUtf8(g, TypeRow, groupTypeCell(types[size_t(g)], mode));
-
-  const auto states = readWholeBlock(m_ctx.tx, st, groupStateBlock());
-  if (states.empty()) return;
-  std::copy(states.begin(), states.end(), st.groupStates.begin());
-  for (int g = 0; g < kGroupEntries; ++g) {
-    const std::string type = m_sgGr->cell(g, TypeRow).toStdString();
-    m_sgGr->setCellUtf8(g, StateRow, groupStateCell(type, states[size_t(g)], mode));
-  }
-  m_sgGr->viewport()->update();
-  if (mode == DisplayMode::Hex) m_btWstsGr->setEnabled(true);
-
-  const auto delays = readWholeBlock(m_ctx.tx, st, groupDelayBlock());
-  if (delays.empty()) return;
-  for (int g = 0; g < kGroupEntries; ++g) {
-    const std::string type = m_sgGr->cell(g, TypeRow).toStdString();
-    m_sgGr->setCellUtf8(g, DelayRow, groupDelayCell(type, delays[size_t(g)]));
-  }
+  const RowTable table = groupTable();
+  const std::vector<RowGridPlace> grid{{m_sgGr, 0, kGridRows}};
+  (void)readRows(m_ctx.tx, st, table, [&](int row, const RowBytes& rows) {
+    const auto& bytes = rows[size_t(row)];
+    // The cell colours come from these copies.
+    if (row == GroupTypeRow) std::copy(bytes.begin(), bytes.end(), st.groupTypes.begin());
+    if (row == GroupStateRow) std::copy(bytes.begin(), bytes.end(), st.groupStates.begin());
+    showRow(grid, table, mode, row, rows);
+    if (row == GroupStateRow) {
+      m_sgGr->viewport()->update();
+      if (mode == DisplayMode::Hex) m_btWstsGr->setEnabled(true);
+    }
+  });
 }
 
 void GroupTablePanel::btWstsGrClick() {
-  if (!writeAllowed(groupTypeBlock(), m_displayMode())) return;
-  auto row = [this](int r) {
-    std::vector<std::string> out;
-    for (const QString& c : m_sgGr->rowTexts(r)) out.push_back(c.toStdString());
-    return out;
-  };
-  const auto rows = rowBytes({row(StateRow), row(TypeRow), row(DelayRow)});
+  const RowTable table = groupTable();
+  if (!writeAllowed(table.rows[GroupTypeRow], m_displayMode())) return;
+  const RowGridPlace place{m_sgGr, 0, kGridRows};
+  // The stored states first, then the types and the delays.
+  constexpr GroupRow kOrder[3] = {GroupStateRow, GroupTypeRow, GroupDelayRow};
+  const auto rows = rowBytes({rowCells(place, kOrder[0]), rowCells(place, kOrder[1]), rowCells(place, kOrder[2])});
   if (m_ctx.refused(rows)) return;
-  const TableBlock blocks[3] = {groupStateBlock(), groupTypeBlock(), groupDelayBlock()};
+  const TableBlock blocks[3] = {table.rows[kOrder[0]], table.rows[kOrder[1]], table.rows[kOrder[2]]};
   // Each block is sent whatever became of the one before. A later success
   // must not cover a row that was not written: the first failure stays in view.
   Result failed = ResultCode::Ok;

@@ -77,6 +77,37 @@ std::vector<uint8_t> readWholeBlock(Transaction& tx, const ConsoleState& state, 
   return out;
 }
 
+Result readRows(Transaction& tx, const ConsoleState& state, const RowTable& t,
+                const std::function<void(int row, const RowBytes& rows)>& onRow) {
+  RowBytes rows;
+  rows.reserve(t.rows.size());
+  for (size_t r = 0; r < t.rows.size(); ++r) {
+    const TableBlock& b = t.rows[r];
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(b.bytes()));
+    const Result res = readBlock(tx, state, b, 0, b.entries, [&](int, int k, const uint8_t* p) {
+      bytes.insert(bytes.end(), p, p + k * b.entryBytes);
+    });
+    if (!res) return res;
+    rows.push_back(std::move(bytes));
+    if (onRow) onRow(int(r), rows);
+  }
+  return ResultCode::Ok;
+}
+
+std::vector<uint8_t> entryAcross(const RowTable& t, const RowBytes& rows, int entry) {
+  std::vector<uint8_t> out;
+  for (size_t r = 0; r < t.rows.size(); ++r) {
+    const int n = t.rows[r].entryBytes;
+    const size_t at = size_t(entry) * size_t(n);
+    if (r < rows.size() && at + size_t(n) <= rows[r].size())
+      out.insert(out.end(), rows[r].begin() + long(at), rows[r].begin() + long(at) + n);
+    else
+      out.insert(out.end(), size_t(n), 0);
+  }
+  return out;
+}
+
 Result writeBlock(Transaction& tx, const TableBlock& t, int first, const std::vector<uint8_t>& data,
                   OnFailure onFailure) {
   Result failed = ResultCode::Ok;

@@ -71,6 +71,28 @@ CellCodec hexCodec(int entryBytes);
 // The entries' bytes from their cells (cellsPerEntry each, entry by entry);
 // refused at the first entry the codec refuses.
 Checked<std::vector<uint8_t>> parseEntries(const CellCodec& codec, const std::vector<std::string>& cells);
+// A table laid out as several blocks, one grid row each, whose entries stand
+// in columns across them (the device table: type, state and group number).
+// The codec's entry is an entry's bytes from every row, in row order, and it
+// shows one cell per row: a row's text may depend on the rows before it (the
+// state text depends on the type).
+struct RowTable {
+  std::vector<TableBlock> rows;  // in the order they are read
+  CellCodec codec;
+
+  int entries() const { return rows.empty() ? 0 : rows.front().entries; }
+};
+using RowBytes = std::vector<std::vector<uint8_t>>;  // one buffer per row read
+
+// Reads the rows in order, each whole; after each, onRow gets its index and
+// the bytes of every row read so far. Stops at the first failed exchange: the
+// rows before it were handed on, the ones after it are not asked for.
+Result readRows(Transaction& tx, const ConsoleState& state, const RowTable& t,
+                const std::function<void(int row, const RowBytes& rows)>& onRow);
+// One entry's bytes across the rows, as the codec takes them; a row not yet
+// read gives zeros.
+std::vector<uint8_t> entryAcross(const RowTable& t, const RowBytes& rows, int entry);
+
 // Refuses a write of the table while the display mode is text, where it says so.
 bool writeAllowed(const TableBlock& t, DisplayMode mode);
 

@@ -73,6 +73,26 @@ void clearEntries(StringGrid* grid, const CellCodec& codec, int firstRow, int fi
     for (int r = 0; r < codec.cellsPerEntry; ++r) grid->setCell(c, firstRow + r, QString());
 }
 
+void showRow(const std::vector<RowGridPlace>& places, const RowTable& table, DisplayMode mode, int row,
+             const RowBytes& rows) {
+  for (const RowGridPlace& p : places) {
+    const int gridRow = p.gridRows[size_t(row)];
+    for (int c = 0; c < p.grid->colCount(); ++c) {
+      const int e = p.firstEntry + c;
+      if (e >= table.entries()) break;
+      const auto entry = entryAcross(table, rows, e);
+      const auto cells = table.codec.show(entry.data(), mode);
+      p.grid->setCellUtf8(c, gridRow, cells[size_t(row)]);
+    }
+  }
+}
+
+std::vector<std::string> rowCells(const RowGridPlace& place, int row) {
+  std::vector<std::string> out;
+  for (const QString& c : place.grid->rowTexts(place.gridRows[size_t(row)])) out.push_back(c.toStdString());
+  return out;
+}
+
 std::optional<int> storedCount(PanelContext& ctx, uint16_t address) {
   if (!ctx.exchange(eepromRead(address, 1))) return std::nullopt;
   return ctx.state.replyBuffer[0];

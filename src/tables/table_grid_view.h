@@ -76,6 +76,20 @@ Result readIntoGrid(Transaction& tx, const ConsoleState& state, const TableBlock
 Result writeFromGrid(Transaction& tx, LinkState& link, const TableBlock& table, const CellCodec& codec,
                      DisplayMode mode, const GridPlace& place, int first, int count, OnFailure onFailure);
 
+// Where a row table's entries stand in one grid: entry firstEntry + c in
+// column c, row r of the table in grid row gridRows[r].
+struct RowGridPlace {
+  StringGrid* grid;
+  int firstEntry = 0;
+  std::vector<int> gridRows;
+};
+// Shows row `row` of every entry the places hold, each cell as the codec
+// shows the entry's bytes of the rows read so far.
+void showRow(const std::vector<RowGridPlace>& places, const RowTable& table, DisplayMode mode, int row,
+             const RowBytes& rows);
+// The cells of row `row` in one place, column by column.
+std::vector<std::string> rowCells(const RowGridPlace& place, int row);
+
 // A table's count: one EEPROM byte. storedCount reads it; readCount also shows
 // it in the edit, in decimal and as stored, so that a blank EEPROM shows too;
 // writeCount writes the edit's decimal value modulo 256 (a text that is not a

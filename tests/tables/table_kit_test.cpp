@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/sim_link.h"
+#include "link/hex.h"
 #include "link/memory_map.h"
 #include "tables/device_table.h"
 #include "tables/group_table.h"
@@ -179,6 +181,111 @@ TEST_P(EveryTable, WriteInTextModeIsRefusedWhereTheTableSaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, EveryTable, ::testing::ValuesIn(tableCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- tables of several block rows ----
+
+struct RowTableCase {
+  const char* name;
+  RowTable (*table)();
+};
+
+void PrintTo(const RowTableCase& c, std::ostream* os) { *os << c.name; }
+
+class EveryRowTable : public SimLink, public ::testing::WithParamInterface<RowTableCase> {
+ protected:
+  void SetUp() override {
+    SimLink::SetUp();
+    table = GetParam().table();
+    const int rowCount = int(table.rows.size());
+    grid = std::make_unique<StringGrid>(table.entries(), rowCount, 0);
+    // The rows stand in the grid in reverse, so that the place's row map counts.
+    std::vector<int> gridRows;
+    for (int r = rowCount - 1; r >= 0; --r) gridRows.push_back(r);
+    places = {{grid.get(), 0, gridRows}};
+  }
+  // Each row's own bytes in the controller; what they are, row by row.
+  RowBytes putRows(int seed) {
+    RowBytes rows;
+    for (const TableBlock& b : table.rows) {
+      rows.push_back(countingBytes(b.bytes(), seed + int(rows.size()) * 11));
+      sim.write(simMemory(b.readMemory), b.readAddress, rows.back());
+    }
+    return rows;
+  }
+  Result read(DisplayMode mode, std::vector<size_t>* seen = nullptr) {
+    return readRows(tx, state, table, [&](int row, const RowBytes& rows) {
+      if (seen) seen->push_back(rows.size());
+      showRow(places, table, mode, row, rows);
+    });
+  }
+  void fillGrid(const QString& text) {
+    for (int c = 0; c < grid->colCount(); ++c)
+      for (int r = 0; r < grid->rowCount(); ++r) grid->setCell(c, r, text);
+  }
+
+  RowTable table;
+  std::unique_ptr<StringGrid> grid;
+  std::vector<RowGridPlace> places;
+};
+
+TEST_P(EveryRowTable, EachRowShowsWhatTheCodecMakesOfTheWholeEntry) {
+  const RowBytes rows = putRows(5);
+  for (DisplayMode mode : {DisplayMode::Hex, DisplayMode::Text}) {
+    std::vector<size_t> seen;
+    ASSERT_TRUE(read(mode, &seen)) << link.status;
+    EXPECT_EQ(seen, (std::vector<size_t>{1, 2, 3})) << "each row handed on once read, with the ones before";
+    for (int e = 0; e < table.entries(); ++e) {
+      const auto cells = table.codec.show(entryAcross(table, rows, e).data(), mode);
+      for (size_t r = 0; r < table.rows.size(); ++r)
+        EXPECT_EQ(grid->cell(e, places[0].gridRows[r]).toStdString(), cells[r]) << "entry " << e << " row " << r;
+    }
+  }
+  EXPECT_EQ(seenRequests(sim).size(), 2 * table.rows.size());
+}
+
+TEST_P(EveryRowTable, AFailedRowKeepsTheRowsBeforeItAndAsksForNoneAfter) {
+  const RowBytes rows = putRows(9);
+  for (int failing = 1; failing <= int(table.rows.size()); ++failing) {
+    fillGrid("x");
+    sim.clearLog();
+    failReplies(sim, failing, kEveryReply);
+    EXPECT_EQ(read(DisplayMode::Hex).code(), ResultCode::BadChecksum);
+    sim.clearFaults();
+    EXPECT_EQ(seenRequests(sim).size(), size_t(failing)) << "row " << failing;
+    for (int r = 0; r < int(table.rows.size()); ++r) {
+      const std::string first = grid->cell(0, places[0].gridRows[size_t(r)]).toStdString();
+      if (r < failing - 1) EXPECT_EQ(first, ByteToHex(rows[size_t(r)][0])) << "failing " << failing << " row " << r;
+      else EXPECT_EQ(first, "x") << "failing " << failing << " row " << r;
+    }
+  }
+}
+
+TEST_P(EveryRowTable, WritableRowsWriteBackTheBytesTheyShowInHex) {
+  const RowBytes rows = putRows(3);
+  ASSERT_TRUE(read(DisplayMode::Hex));
+  for (size_t r = 0; r < table.rows.size(); ++r) {
+    const TableBlock& b = table.rows[r];
+    const auto parsed = rowBytes({rowCells(places[0], int(r))});
+    ASSERT_TRUE(parsed) << parsed.refusal();
+    EXPECT_EQ((*parsed)[0], rows[r]) << b.name;
+    if (!b.writable) {
+      EXPECT_TRUE(blockWriteRequests(b, 0, rows[r]).empty()) << b.name;
+      continue;
+    }
+    EXPECT_FALSE(writeAllowed(b, DisplayMode::Text)) << b.name;
+    std::vector<uint8_t> changed = rows[r];
+    for (auto& byte : changed) byte ^= 0x5A;
+    const uint32_t end = b.writeAddress + uint32_t(b.bytes());
+    const auto behind = sim.read(simMemory(b.writeMemory), end, 4);
+    ASSERT_TRUE(writeBlock(tx, b, 0, changed, OnFailure::Stop)) << b.name << ": " << link.status;
+    EXPECT_EQ(sim.read(simMemory(b.writeMemory), b.writeAddress, size_t(b.bytes())), changed) << b.name;
+    EXPECT_EQ(sim.read(simMemory(b.writeMemory), end, 4), behind) << b.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, EveryRowTable,
+                         ::testing::Values(RowTableCase{"Devices", deviceTable}, RowTableCase{"Groups", groupTable}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- cutting blocks into exchanges ----
