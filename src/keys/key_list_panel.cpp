@@ -39,8 +39,9 @@ constexpr int kH = 18;
 
 KeyListPanel::KeyListPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
   QWidget* f = ctx.form;
-  m_mmTm = makeControl<Memo>(f, "mmTm", kX, 48, 157, 188);
-  m_mmTm->setReadOnly(true);
+  // A log, as the event memo: a listing's lines come one by one with the
+  // window messages after each, and a text edit repainted itself every time.
+  m_mmTm = makeControl<LineLog>(f, "mmTm", kX, 48, 157, 188);
   m_mmTm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_mmTm->setLines({q("Список ключей"), q("N       Nkey      гр    спа")});
 
@@ -84,7 +85,7 @@ void KeyListPanel::sbViewTmClick() {
   KeyListingHooks hooks;
   hooks.showCount = [this](int32_t n) { showCount(n); };
   hooks.clear = [this] { m_mmTm->clearLines(); };
-  hooks.addLine = [this](const std::string& l) { m_mmTm->addLine(QString::fromStdString(l)); };
+  hooks.addLine = [this](const std::string& l) { m_mmTm->addLineUtf8(l); };
   hooks.pump = [] { processMessages(); };
   const unsigned link = m_ctx.link.changes;
   hooks.stopRequested = [this, link] { return m_stopListing || m_ctx.closing || m_ctx.link.changes != link; };

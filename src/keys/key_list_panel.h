@@ -5,6 +5,7 @@
 #include <QString>
 #include <string>
 
+#include "window/line_log.h"
 #include "window/panel_context.h"
 #include "window/widgets.h"
 
@@ -37,7 +38,7 @@ class KeyListPanel : public QObject {
   bool readKeyFile(const QString& path, KeyFileParser& parser);
 
   PanelContext& m_ctx;
-  Memo* m_mmTm;
+  LineLog* m_mmTm;
   SpeedButton* m_sbViewTm;
   SpeedButton* m_sbKolTm;
   Edit* m_edKolTm;

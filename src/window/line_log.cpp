@@ -69,6 +69,11 @@ void LineLog::addLine(const QString& line) {
   linesChanged();
 }
 
+void LineLog::addLineUtf8(std::string_view utf8) {
+  append(utf8);
+  linesChanged();
+}
+
 void LineLog::addLines(const std::vector<std::string>& utf8Lines) {
   if (utf8Lines.empty()) return;
   for (const auto& l : utf8Lines) append(l);

@@ -22,6 +22,7 @@ class LineLog : public QAbstractScrollArea {
   void setLines(const QStringList& lines);
   void addLine(const QString& line);
   void addLines(const std::vector<std::string>& utf8Lines);
+  void addLineUtf8(std::string_view utf8);
   void clearLines();
   int lineCount() const { return static_cast<int>(m_starts.size()); }
   QString line(int i) const;

@@ -1,6 +1,7 @@
 // The key list area against the simulated controller.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include "keys/key_list_panel.h"
 #include "poll/event_log_panel.h"
 #include "sim/memory_map.h"
+#include "window/line_log.h"
 #include "window/widgets.h"
 
 namespace fc::test {
@@ -31,7 +33,7 @@ class KeyListTest : public FormFixture {
     connectTcp();
     sim->clearLog();
   }
-  Memo* memo() { return ctl<Memo>("mmTm"); }
+  LineLog* memo() { return ctl<LineLog>("mmTm"); }
   // Command and payload of every request since the last clearLog().
   std::vector<Bytes> sent() {
     std::vector<Bytes> out;
@@ -55,7 +57,11 @@ class KeyListTest : public FormFixture {
 TEST_F(KeyListTest, StartTexts) {
   EXPECT_EQ(memo()->lines(), (QStringList{QString::fromUtf8("Список ключей"),
                                           QString::fromUtf8("N       Nkey      гр    спа")}));
-  EXPECT_TRUE(memo()->isReadOnly());
+  // Read-only: typing into it changes nothing.
+  const QStringList before = memo()->lines();
+  QTest::keyClicks(memo(), "12");
+  QTest::keyClick(memo(), Qt::Key_Backspace);
+  EXPECT_EQ(memo()->lines(), before);
   EXPECT_EQ(ctl<QAbstractButton>("sbKolTm")->text(), QString::fromUtf8("KолTm"));
   EXPECT_EQ(QString(kKeyFileFilter), QString::fromUtf8("txt файлы (*.txt);;Все файлы (*.*)"));
 }

@@ -1,0 +1,111 @@
+// The key listing of 1,000 keys ("sbViewTm") over TCP loopback from the
+// simulated controller, the window shown, against the same exchanges made
+// again by the link layer alone; the console's own time per line.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/form.h"
+#include "link/tcp_client.h"
+#include "link/transaction.h"
+#include "sim/controller.h"
+#include "sim/gateway.h"
+#include "window/line_log.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int keyCount = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+
+  fc::sim::Controller sim;
+  fc::sim::Gateway gateway(sim);
+  if (!gateway.start(0)) {
+    std::fprintf(stderr, "gateway did not start\n");
+    return 1;
+  }
+  std::vector<fc::sim::KeyRecord> keys;
+  for (int i = 0; i < keyCount; ++i)
+    keys.push_back({{uint8_t(i), uint8_t(i >> 8), 0xAB, 0x01}, uint8_t(0xC0 | (i % 32))});
+  sim.writeKeyList(keys);
+
+  fc::FormOptions fo;
+  fc::Form1 form(std::move(fo));
+  form.findChild<QLineEdit*>("edIP")->setText("127.0.0.1");
+  form.findChild<QLineEdit*>("edPort")->setText(QString::number(gateway.port()));
+  form.show();
+  form.findChild<QAbstractButton*>("sbOnOfRs")->click();
+  if (!form.link().open) {
+    std::fprintf(stderr, "link did not open\n");
+    return 1;
+  }
+  app.processEvents();
+  auto* list = form.findChild<QAbstractButton*>("sbViewTm");
+  auto* memo = form.findChild<fc::LineLog*>("mmTm");
+
+  // The requests of one listing, to be made again without the window.
+  std::vector<std::pair<int, std::string>> requests;
+  bool record = true;
+  form.transaction().setObserver([&](const fc::ExchangeRecord&) {
+    if (record) requests.emplace_back(form.state().currentCommand, form.state().payload);
+  });
+
+  double windowMs = 1e9, linkMs = 1e9;
+  for (int round = 0; round < rounds; ++round) {
+    requests.clear();
+    const auto t0 = Clock::now();
+    list->click();
+    const double ms = msSince(t0);
+    if (std::getenv("FC_BENCH_VERBOSE")) std::printf("round %d: %.2f ms, %zu exchanges\n", round, ms, requests.size());
+    windowMs = std::min(windowMs, ms);
+  }
+  record = false;
+  // The gateway serves one client: the window lets go of it first.
+  form.findChild<QAbstractButton*>("sbOnOfRs")->click();
+  app.processEvents();
+
+  fc::TcpClient client;
+  if (!client.startConnect("127.0.0.1", gateway.port()) || !client.pollConnected(2000)) return 1;
+  fc::ConsoleState state;
+  fc::LinkState link;
+  link.portChoice = "TCP";
+  link.open = true;
+  link.tcp = &client;
+  fc::Transaction tx(state, link);
+  for (int round = 0; round < rounds; ++round) {
+    int ok = 0;
+    const auto t1 = Clock::now();
+    for (const auto& [command, payload] : requests) {
+      state.currentCommand = command;
+      state.payload = payload;
+      ok += bool(tx.run());
+    }
+    linkMs = std::min(linkMs, msSince(t1));
+    if (ok != int(requests.size())) std::fprintf(stderr, "link layer: %d of %zu ok\n", ok, requests.size());
+  }
+  const int lines = memo ? memo->lineCount() : 0;
+  std::printf("keys listed        %d lines, %zu exchanges\n", lines, requests.size());
+  std::printf("window, listing    %.2f ms (least of %d)\n", windowMs, rounds);
+  std::printf("link layer alone   %.2f ms\n", linkMs);
+  std::printf("ratio              %.2f\n", windowMs / linkMs);
+  std::printf("console's own      %.2f us per line\n", 1000.0 * (windowMs - linkMs) / std::max(1, lines));
+  gateway.stop();
+  return lines == keyCount ? 0 : 1;
+}
