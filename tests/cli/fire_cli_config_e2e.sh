@@ -80,6 +80,14 @@ if grep -q '^count 60 ' "$tmp/site.lf" && grep -q '^count FF ' "$tmp/site.lf" &&
 fi
 run "${src[@]}" verify "$(cli_path "$conf")"; expect "verify the source" 0 '^no differences$'
 
+# The other field commands on the same controller.
+run "${src[@]}" tables; expect "tables" 0 '^devices \(count 0\)' '^reactions \(count 96\)' '^timers \(count 255\)' '^  31 [0-9A-F]{2} [0-9]{2} [0-9]{2} [0-9]{2}$'
+run "${src[@]}" clock set 31.12.26 23:59:59; expect "clock set" 0 '^31\.12\.26 чт 23\.59\.59$'
+run "${src[@]}" clock; expect "clock after set" 0 '^31\.12\.26 чт 23:59:'
+run "${src[@]}" clock set 29.02.26 10:00:00; expect "clock set, no such day" 2 'DD.MM.YY HH:MM:SS'
+run --address 01 "${src[@]}" search; expect "search" 0 '^03$'
+run "${src[@]}" status --json; expect "status json" 0 '^\{"command":"status","ok":true,"text":"[0-9A-F]{2} .*","decoded":'
+
 # A blank EEPROM: counts of FF cover whole tables, a key end of FFFFFF no list.
 tcp_sim --blank
 blank=("${tcp_link[@]}")
