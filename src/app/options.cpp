@@ -25,6 +25,12 @@ ConsoleOptions parseOptions(const QStringList& args) {
   return o;
 }
 
+#ifdef _WIN32
+#define FC_SETTINGS_HINT "%APPDATA%\\fire-console\\console.ini"
+#else
+#define FC_SETTINGS_HINT "$XDG_CONFIG_HOME/fire-console/console.ini"
+#endif
+
 QString usageText() {
   return QString::fromUtf8(
       "Usage: fire-console [options]\n"
@@ -32,7 +38,7 @@ QString usageText() {
       "  --demo            start the built-in simulated controller on a free loopback\n"
       "                    port and point the TCP fields at it\n"
       "  --settings FILE   read settings from FILE (INI) instead of\n"
-      "                    $XDG_CONFIG_HOME/fire-console/console.ini\n"
+      "                    " FC_SETTINGS_HINT "\n"
       "  --trace FILE      write one line per exchange to FILE\n"
       "  --script FILE     run the window from a file of commands, print what it shows\n"
       "  --help            this text\n"

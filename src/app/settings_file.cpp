@@ -1,20 +1,20 @@
 #include "settings_file.h"
 
+#include "link/serial_line.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <arpa/inet.h>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#endif
 
 namespace fc {
-
-QString defaultSettingsPath() {
-  QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (base.isEmpty()) base = QDir::homePath() + "/.config";
-  return base + "/fire-console/console.ini";
-}
 
 namespace {
 
@@ -32,9 +32,9 @@ QString defaultsText() {
   const Settings d;
   QStringList keys;
   for (const auto& k : d.acceptedKeyNumbers) keys << QString::fromStdString(k);
-  return QString("gateway/address=%1, cycle/accepted_keys=%2, boot/guard=0x%3, COM n is /dev/ttyS<n-1>")
+  return QString("gateway/address=%1, cycle/accepted_keys=%2, boot/guard=0x%3, COM n is %4")
       .arg(QString::fromStdString(d.gatewayIp), keys.join(", "),
-           QString::number(d.bootGuard, 16).toUpper());
+           QString::number(d.bootGuard, 16).toUpper(), defaultComRule());
 }
 
 // One value as written. QSettings cuts a value at its commas into a list,
@@ -99,7 +99,7 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
     int n = k.toInt(&ok);
     const QString dev = ini.value(k).toString().trimmed();
     // A NUL would make open() take a shorter path than the one shown.
-    if (ok && n >= 1 && dev.startsWith('/') && !dev.contains(QChar(0))) s.comPaths[n] = dev.toStdString();
+    if (ok && n >= 1 && isDevicePath(dev.toStdString()) && !dev.contains(QChar(0))) s.comPaths[n] = dev.toStdString();
     else warn("com/" + k + " ignored");
   }
   ini.endGroup();

@@ -1,6 +1,7 @@
 // The whole window as the engineer sees it at start: every control inside
 // the client area, none over another, every caption whole.
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QLabel>
 
 #include "common/form_fixture.h"
@@ -54,6 +55,16 @@ TEST_F(WindowLayout, CaptionsFitTheirControls) {
     EXPECT_LE(w->fontMetrics().horizontalAdvance(text), room)
         << w->objectName().toStdString() << " \"" << text.toStdString() << "\"";
   }
+}
+
+// The layout was measured in one sans: Liberation Sans on Linux, Arial (the
+// same advance widths) on Windows. Any other family that the system falls
+// back to is wider or narrower, and captions would be cut or shifted.
+TEST_F(WindowLayout, TextsAreInTheMetricCompatibleSans) {
+  const QFontInfo info(form->font());
+  EXPECT_TRUE(info.family() == "Liberation Sans" || info.family() == "Arial")
+      << info.family().toStdString();
+  EXPECT_EQ(info.pixelSize(), 11);
 }
 
 }  // namespace fc::test

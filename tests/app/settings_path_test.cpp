@@ -1,0 +1,85 @@
+// Where the settings are looked for and which [com] paths they take: each
+// platform's own, as its users write them.
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/settings_file.h"
+
+namespace fc::test {
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const QByteArray& value)
+      : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  ~EnvVar() {
+    if (m_had) qputenv(m_name, m_old);
+    else qunsetenv(m_name);
+  }
+
+ private:
+  const char* m_name;
+  bool m_had;
+  QByteArray m_old;
+};
+
+Settings loadText(const QByteArray& text, QString* warnings) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("console.ini");
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+  f.close();
+  return loadSettings(path, warnings, true);
+}
+
+}  // namespace
+
+#ifdef _WIN32
+TEST(SettingsPath, DefaultIsUnderAppData) {
+  EnvVar appData("APPDATA", "C:\\Users\\eng\\AppData\\Roaming");
+  EXPECT_EQ(defaultSettingsPath().toStdString(), "C:\\Users\\eng\\AppData\\Roaming\\fire-console\\console.ini");
+}
+
+TEST(SettingsPath, ComEntriesTakeWin32DevicePaths) {
+  QString warnings;
+  // In the INI file a backslash is written twice.
+  const Settings s = loadText("[com]\n5=\\\\\\\\.\\\\COM12\n6=/dev/ttyUSB0\n", &warnings);
+  EXPECT_EQ(s.devicePathFor("5"), "\\\\.\\COM12");
+  EXPECT_EQ(s.devicePathFor("6"), "\\\\.\\COM6") << "a POSIX path is no port here";
+  EXPECT_TRUE(warnings.contains("com/6 ignored")) << warnings.toStdString();
+  EXPECT_EQ(s.devicePathFor("12"), "\\\\.\\COM12");
+}
+#else
+TEST(SettingsPath, DefaultIsUnderXdgConfigHome) {
+  EnvVar config("XDG_CONFIG_HOME", "/home/eng/.config");
+  EXPECT_EQ(defaultSettingsPath().toStdString(), "/home/eng/.config/fire-console/console.ini");
+}
+
+TEST(SettingsPath, ComEntriesTakePosixDevicePaths) {
+  QString warnings;
+  const Settings s = loadText("[com]\n5=/dev/ttyUSB0\n6=\\\\\\\\.\\\\COM12\n", &warnings);
+  EXPECT_EQ(s.devicePathFor("5"), "/dev/ttyUSB0");
+  EXPECT_EQ(s.devicePathFor("6"), "/dev/ttyS5");
+  EXPECT_TRUE(warnings.contains("com/6 ignored")) << warnings.toStdString();
+}
+#endif
+
+TEST(SettingsPath, WarningNamesThePlatformsComRule) {
+  QString warnings;
+  loadText("[boot]\nguard=zz\n", &warnings);
+  QTemporaryDir dir;
+  loadSettings(dir.filePath("missing.ini"), &warnings, true);
+#ifdef _WIN32
+  EXPECT_TRUE(warnings.contains("COM n is \\\\.\\COMn")) << warnings.toStdString();
+#else
+  EXPECT_TRUE(warnings.contains("COM n is /dev/ttyS<n-1>")) << warnings.toStdString();
+#endif
+}
+
+}  // namespace fc::test
