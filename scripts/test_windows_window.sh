@@ -133,17 +133,6 @@ result() {  # NAME STATUS
   if [ "$2" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1" >&2; fi
 }
 
-# The window's suites, with Qt from the cache.
-for t in "$build"/tests/test_*.exe; do
-  name="$(basename "$t" .exe)"
-  case "$name" in test_link | test_cli | test_peer) continue ;; esac  # the link stage's
-  echo "== wine $name.exe"
-  st=0
-  (cd "$build/tests" && QT_QPA_PLATFORM=offscreen WINEPATH="Z:$qt/bin" QT_PLUGIN_PATH="Z:$qt/plugins" \
-    timeout 900 wine "./$name.exe" --gtest_brief=1) || st=$?
-  result "$name" $st
-done
-
 # Everything else from the zip, unpacked into a fresh folder: no Qt, no
 # compiler DLLs but what it holds.
 unz="$build/unzipped"
@@ -165,6 +154,31 @@ run_script() {  # NAME SCRIPT [ARGS...]: the script's expects decide
   [ -s "$work/$name.err" ] && sed 's/^/  stderr: /' "$work/$name.err"
   result "$name" $st
 }
+
+# The window's suites, beside a copy of the unzipped folder (its DLLs and
+# plugins, plus Qt Test from the cache), as a program of the zip runs.
+suites="$build/suites"
+rm -rf "$suites"
+cp -r "$unz/fire-console-win64" "$suites"
+[ -f "$suites/Qt6Test.dll" ] || cp "$qt/bin/Qt6Test.dll" "$suites/"
+# Under wine the test programs find no font at all (an empty family, every
+# character the same width, offscreen and on the Windows platform alike),
+# so the tests that measure texts in their cells run on Linux only; on
+# Windows the screenshot shows the fit.
+no_fonts="WindowLayout.CaptionsFitTheirControls:WindowLayout.TextsAreInTheMetricCompatibleSans"
+no_fonts+=":FormFixture.IdentityControlsStayInTheirArea:FormFixture.ServiceControlsStayInTheirAreas"
+no_fonts+=":DeviceArea.ControlsStayInTheirAreasOverlapNothingAndShowTheirTexts:KeysLayout.AreasAndTexts"
+no_fonts+=":FormFixture.MemoryControlsStayInTheirArea:EventLogPanelTest.AreaAtStart"
+no_fonts+=":TablePanels.AreasKeepTheirPlaces:GridTextFit.EveryTextShowsWholeInItsCell"
+for t in "$build"/tests/test_*.exe; do
+  name="$(basename "$t" .exe)"
+  case "$name" in test_link | test_cli | test_peer) continue ;; esac  # the link stage's
+  cp "$t" "$suites/"
+  echo "== wine $name.exe"
+  st=0
+  (cd "$suites" && QT_QPA_PLATFORM=offscreen timeout 900 wine "./$name.exe" --gtest_brief=1 "--gtest_filter=-$no_fonts") || st=$?
+  result "$name" $st
+done
 
 for ex in "$here"/examples/*.fcs; do
   run_script "demo-$(basename "$ex" .fcs)" "$ex" --demo
@@ -188,12 +202,13 @@ set meAdrK 03
 click sbOnOfRs
 expect edColorRS.color clLime
 click sbStatus
-expect edTextRs ""
 print sgStatData
 click sbKolAD
-expect edTextRs ""
-print edKolAD
-print sgAD 0 1
+expect edKolAD 9
+click sbSostAD
+expect sgAD0 2 1 up
+expect sgAD0 4 2 Пж
+print sgAD0
 EOF
 run_script com "$work/com.fcs"
 if ! grep -q '^sgStatData\[0\]: ' "$work/com.out"; then echo "no status word over COM 5" >&2; result com-status 1; fi
