@@ -64,13 +64,9 @@ done
 "$strip" --strip-unneeded "$pkg.tmp"/*.exe "$pkg.tmp"/*.dll "$pkg.tmp"/*/*.dll
 mkdir -p "$pkg.tmp/licenses/qt"
 cp -r "$qt/share/licenses/qt/." "$pkg.tmp/licenses/qt/"
-if [ -d "$here/docs/man" ]; then
-  mkdir -p "$pkg.tmp/man"
-  for m in "$here"/docs/man/*.[0-9]; do
-    [ -f "$m" ] || continue
-    MANWIDTH=80 man -l "$m" 2>/dev/null | col -bx | sed 's/$/\r/' >"$pkg.tmp/man/$(basename "$m").txt" || true
-  done
-fi
+# The manuals of the two programs in the zip, as plain CR LF text.
+"$here/scripts/man_text.sh" "$pkg.tmp/man"
+rm -f "$pkg.tmp/man/fire-sim.txt"
 sed 's/$/\r/' >"$pkg.tmp/README.txt" <<'EOF'
 fire-console for 64-bit Windows
 ===============================
@@ -89,7 +85,7 @@ or from the file given with --settings. COM n opens \\.\COMn; a [com] entry
 --script FILE drives the window from a file of commands and prints what it
 shows, without showing the window (set QT_QPA_PLATFORM=windows to watch it).
 
-Qt's licence texts are in licenses\qt; the Qt libraries here are built from
+The manuals are in man\; Qt's licence texts are in licenses\qt; the Qt libraries here are built from
 unmodified sources and are linked as DLLs, so they can be replaced.
 EOF
 rm -rf "$pkg"
