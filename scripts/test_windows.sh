@@ -21,35 +21,8 @@ fi
 cmake --build "$build" -- --quiet
 cmake --build "$native" -- --quiet fire-sim
 
-# A prefix of our own, quiet and without a display: no dialogs, no downloads.
 export WINEPREFIX="$build/wine"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Making the wine prefix"
-  wineboot -i >/dev/null 2>&1 || true
-fi
-# One wine server for the whole stage, ended with it. A server that
-# wineboot left behind quits a few seconds after its last client, and a
-# wine started just then loses its connection: replace it with one that stays.
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
-wineserver -p 2>/dev/null || true
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-  wineserver -k 2>/dev/null || true
-}
-trap cleanup EXIT
-
-sim_line=""
-start_sim() {
-  local fd
-  exec {fd}< <(exec "$native/src/fire-sim" "$@")
-  pids+=($!)
-  read -r -t 20 sim_line <&"$fd" || { echo "fire-sim $* did not start" >&2; exit 1; }
-}
+. "$here/scripts/wine_session.sh"
 
 start_sim --pty
 ln -sfn "$sim_line" "$WINEPREFIX/dosdevices/com5"

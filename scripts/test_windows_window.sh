@@ -95,33 +95,9 @@ mv "$pkg.tmp" "$pkg"
   mv fire-console-win64.zip.tmp fire-console-win64.zip)
 echo "Made $zipdir/fire-console-win64.zip ($(du -k "$zipdir/fire-console-win64.zip" | cut -f1) KiB)"
 
-# A prefix of our own, quiet and without a display: no dialogs, no downloads.
 export WINEPREFIX="$build/wine"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_PLUGIN_PATH WINEPATH
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Making the wine prefix"
-  wineboot -i >/dev/null 2>&1 || true
-fi
-# One wine server for the stage, ended with it (see scripts/test_windows.sh).
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
-wineserver -p 2>/dev/null || true
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-  wineserver -k 2>/dev/null || true
-}
-trap cleanup EXIT
-
-sim_line=""
-start_sim() {
-  local fd
-  exec {fd}< <(exec "$native/src/fire-sim" "$@")
-  pids+=($!)
-  read -r -t 20 sim_line <&"$fd" || { echo "fire-sim $* did not start" >&2; exit 1; }
-}
+unset QT_QPA_PLATFORM QT_PLUGIN_PATH WINEPATH
+. "$here/scripts/wine_session.sh"
 
 passed=0
 failed=0
