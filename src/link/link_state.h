@@ -36,6 +36,11 @@ struct LinkState {
   }
   // The text of the code, from the one table of status texts.
   void setStatus(ResultCode code) { setStatus(std::string(resultText(code, isTcp()))); }
+  // After several exchanges that all had to go out: the first failure's text
+  // back in view, so that a later success does not cover it.
+  void keepInView(Result firstFailure) {
+    if (!firstFailure && writesStatus(firstFailure.code())) setStatus(firstFailure.code());
+  }
   bool isTcp() const { return portChoice == "TCP"; }
 };
 

@@ -62,9 +62,11 @@ void CountedTable::writeCount() { fc::writeCount(m_ctx, m_countAddress, m_count)
 void CountedTable::writeTable() {
   const auto stored = storedCount(m_ctx, m_countAddress);
   if (!stored) return;
-  // A failed block stops the write, so that its status is the one in view.
-  (void)writeFromGrid(m_ctx.tx, m_ctx.link, m_table, m_codec, DisplayMode::Hex, {grid(), m_firstRow, 0}, 0,
-                      std::min(*stored, m_table.entries), OnFailure::Stop);
+  // Every block goes out whatever became of the one before; the first
+  // failure is what the engineer sees at the end.
+  m_ctx.link.keepInView(writeFromGrid(m_ctx.tx, m_ctx.link, m_table, m_codec, DisplayMode::Hex,
+                                      {grid(), m_firstRow, 0}, 0, std::min(*stored, m_table.entries),
+                                      OnFailure::Continue));
 }
 
 }  // namespace fc

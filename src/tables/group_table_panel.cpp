@@ -109,7 +109,7 @@ void GroupTablePanel::btWstsGrClick() {
     const Result res = writeBlock(m_ctx.tx, blocks[r], 0, (*rows)[size_t(r)], OnFailure::Continue);
     if (!res && failed) failed = res;
   }
-  if (!failed && writesStatus(failed.code())) m_ctx.link.setStatus(failed.code());
+  m_ctx.link.keepInView(failed);
 }
 
 void GroupTablePanel::sbKolGrClick() { (void)readCount(m_ctx, map::eeGroupCount, m_edKolGr); }

@@ -129,15 +129,28 @@ TEST_F(TablePanels, ReadingFortyReactionsFillsTheirColumnsAndEmptiesTheRest) {
   EXPECT_EQ(ee(0x0100, 160), table);
 }
 
-TEST_F(TablePanels, AFailedBlockWriteSendsNoLaterBlock) {
-  setEe(0x0002, {96});
-  fill(re, 1, "5A");
-  sim->clearLog();
-  // The count read passes, the first block write fails.
-  failReplies(*sim, 2);
+// Every block goes out whichever one fails, and the engineer sees that
+// failure, not the success of a block after it (over TCP an empty status).
+TEST_F(TablePanels, AFailedBlockWriteStillSendsTheLaterBlocksAndStaysInView) {
+  for (int failing = 1; failing <= 3; ++failing) {
+    SCOPED_TRACE(failing);
+    setEe(0x0002, {96});
+    setEe(0x0100, Bytes(384, 0x00));
+    fill(re, 1, "5A");
+    sim->clearLog();
+    // Exchange 1 is the count read; block b is exchange b + 1.
+    failReplies(*sim, failing + 1);
+    click("btWreak");
+    sim->clearFaults();
+    EXPECT_EQ(codes(), (Bytes{4, 5, 5, 5}));
+    EXPECT_EQ(status().toStdString(), resultText(ResultCode::BadChecksum, true));
+    // The blocks after the failed one were written all the same.
+    for (int b = failing; b < 3; ++b)
+      EXPECT_EQ(ee(0x0100 + 128 * uint32_t(b), 128), Bytes(128, 0x5A)) << "block " << b + 1;
+  }
+  // With every block written the last status stands as before.
   click("btWreak");
-  EXPECT_EQ(codes(), (Bytes{4, 5}));
-  EXPECT_EQ(status().toStdString(), resultText(ResultCode::BadChecksum, true));
+  EXPECT_EQ(status(), QString());
 }
 
 TEST_F(TablePanels, ReactionWriteSendsTheStoredCountOfColumns) {
