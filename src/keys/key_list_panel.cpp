@@ -86,7 +86,7 @@ void KeyListPanel::sbViewTmClick() {
   hooks.showCount = [this](int32_t n) { showCount(n); };
   hooks.clear = [this] { m_mmTm->clearLines(); };
   hooks.addLine = [this](const std::string& l) { m_mmTm->addLineUtf8(l); };
-  hooks.pump = [] { processMessages(); };
+  hooks.pump = [] { processMessages(PollTicks::Run); };
   const unsigned link = m_ctx.link.changes;
   hooks.stopRequested = [this, link] { return m_stopListing || m_ctx.closing || m_ctx.link.changes != link; };
   (void)listKeys(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
@@ -147,7 +147,7 @@ void KeyListPanel::sbWtmClick() {
   }
   KeyWriteHooks hooks;
   hooks.showCount = [this](int32_t n) { showCount(n); };
-  hooks.pump = [] { processMessages(); };
+  hooks.pump = [] { processMessages(PollTicks::Run); };
   // The rest of the file must not go to a link opened meanwhile.
   const unsigned link = m_ctx.link.changes;
   hooks.stopRequested = [this, link] { return m_ctx.link.changes != link; };

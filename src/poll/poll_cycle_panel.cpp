@@ -126,9 +126,11 @@ std::optional<uint8_t> PollCyclePanel::cycleDeviceIndex() {
 }
 
 void PollCyclePanel::tiOprosTimer() {
-  // Only the named waiting points let a tick in while a handler runs: the
-  // tick waits for the next interval rather than mix its exchanges in.
-  if (m_inTick || processingMessages()) return;
+  // Inside a handler that waits for messages the tick waits for the next
+  // interval rather than mix its exchanges in, unless that handler lets the
+  // poll run (the key listing and the key-file write: their next exchange
+  // does not depend on what a tick leaves behind).
+  if (m_inTick || pollTicksHeld()) return;
   const QScopedValueRollback inTick(m_inTick, true);
   bool goOn = true;
   if (cycleOn()) deviceCyclePart(goOn);

@@ -148,15 +148,21 @@ void Memo::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 namespace {
-int g_messageDepth = 0;  // the one window thread only
+// The one window thread only.
+int g_messageDepth = 0;
+int g_heldDepth = 0;  // of those, the waits that keep the poll's ticks out
 }
 
-void processMessages() {
+void processMessages(PollTicks ticks) {
+  const int held = ticks == PollTicks::Held ? 1 : 0;
   ++g_messageDepth;
+  g_heldDepth += held;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  g_heldDepth -= held;
   --g_messageDepth;
 }
 
 bool processingMessages() { return g_messageDepth > 0; }
+bool pollTicksHeld() { return g_heldDepth > 0; }
 
 }  // namespace fc

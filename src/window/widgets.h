@@ -102,10 +102,16 @@ class Memo : public QPlainTextEdit {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 
+// Whether the poll's ticks may run their exchanges while a handler waits:
+// the key listing and the key-file write let them in between lines and
+// chunks; every other waiting point keeps them out.
+enum class PollTicks { Held, Run };
 // Processes pending window messages (the few named waiting points only).
-void processMessages();
+void processMessages(PollTicks ticks = PollTicks::Held);
 // True while a handler waits in processMessages(): whatever runs now runs
 // inside that handler.
 bool processingMessages();
+// True while some waiting handler, however deep, keeps the poll's ticks out.
+bool pollTicksHeld();
 
 }  // namespace fc

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -26,6 +27,20 @@ class RecordingUi : public UiServices {
   QString openFileName(QWidget*, const QString&) override { return nextFile; }
   QStringList messages;
   QString nextFile;
+};
+
+// A poll tick at every breath of the window while it lives, as a running
+// poll gets its turn wherever a handler lets it in.
+class TickAtEveryPump {
+ public:
+  explicit TickAtEveryPump(Form1& form) {
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [&form] { form.pollPanel().tiOprosTimer(); });
+    m_timer.start();
+  }
+
+ private:
+  QTimer m_timer;
 };
 
 inline QDateTime fixedNow() { return QDateTime(QDate(2024, 12, 23), QTime(12, 34, 56)); }

@@ -172,6 +172,18 @@ TEST_F(DeviceSearchPanelTest, StartsWithEmptyStateRowsAndLeavesFailedCellsEmpty)
   EXPECT_EQ(status(), QString::fromUtf8("Ошибка KS")) << "the status of the last exchange";
 }
 
+// The search holds the poll off: its 64 exchanges run with nothing between.
+TEST_F(DeviceSearchPanelTest, NoPollTickBetweenItsExchanges) {
+  edit("edTopr")->setText("0");
+  click("sbOnOfOpros");
+  sim->clearLog();
+  {
+    TickAtEveryPump ticks(*form);
+    click("sbFindAD");
+  }
+  EXPECT_EQ(codes(), std::vector<uint8_t>(64, 62));
+}
+
 TEST_F(DeviceSearchPanelTest, DisablesTheWritesAndRestartsTheTimerOnlyForARunningMode) {
   auto& poll = form->pollPanel();
   click("sbHexTxt");

@@ -114,6 +114,83 @@ TEST_F(KeyListTest, SecondClickStopsTheListing) {
   EXPECT_EQ(memo()->lines().size(), 60);
 }
 
+// Index of the first request equal to `want` at or after `from`; npos if none.
+size_t findFrom(const std::vector<Bytes>& all, const Bytes& want, size_t from) {
+  for (size_t i = from; i < all.size(); ++i)
+    if (all[i] == want) return i;
+  return std::string::npos;
+}
+
+bool statusReadBetween(const std::vector<Bytes>& all, size_t a, size_t b) {
+  for (size_t i = a + 1; i < b; ++i)
+    if (all[i] == Bytes{1}) return true;
+  return false;
+}
+
+// The poll keeps fetching events while a long list grows; its flash reads
+// between the chunks must not spoil the lines or the listing's next request.
+TEST_F(KeyListTest, ThePollRunsBetweenTheListingsChunksAndTheListStaysWhole) {
+  const auto keys = someKeys(60);
+  sim->writeKeyList(keys);
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(sim->appendEvent(sim->eventRecord(0x19, uint8_t(i))));
+  sim->setStatus(0x01);  // every poll tick reads the events
+  edit("edTopr")->setText("0");
+  click("sbOnOfOpros");
+  sim->clearLog();
+  {
+    TickAtEveryPump ticks(*form);
+    click("sbViewTm");
+  }
+  const auto s = sent();
+  const size_t c1 = findFrom(s, {6, 125, 0x20, 0, 0}, 0);
+  const size_t c2 = findFrom(s, {6, 125, 0x9D, 0, 0}, c1 + 1);
+  const size_t c3 = findFrom(s, {6, 50, 0x1A, 0x01, 0}, c2 + 1);
+  ASSERT_NE(c3, std::string::npos);
+  EXPECT_TRUE(statusReadBetween(s, c1, c2));
+  EXPECT_TRUE(statusReadBetween(s, c2, c3));
+  EXPECT_EQ(ctl<LineLog>("mmSob")->lines().size(), 20);  // the poll's event read ran meanwhile
+
+  const QStringList lines = memo()->lines();
+  ASSERT_EQ(lines.size(), 60);
+  for (int i = 0; i < 60; ++i) {
+    Bytes record(keys[size_t(i)].key.begin(), keys[size_t(i)].key.end());
+    record.push_back(keys[size_t(i)].rights);
+    ASSERT_EQ(lines[i].toStdString(), keyLine(i, record.data())) << i;
+  }
+  EXPECT_EQ(edit("edKolTm")->text(), "60");
+}
+
+TEST_F(KeyListTest, ThePollRunsBetweenTheFileWritesChunksAndTheListComesOutWhole) {
+  QByteArray text;
+  for (int i = 0; i < 40; ++i) text += QByteArray::number(0x1000000000LL + i, 16).toUpper() + "\n";
+  ui.nextFile = writeFile(text);
+  sim->setStatus(0x00);
+  edit("edTopr")->setText("0");
+  click("sbOnOfOpros");
+  sim->clearLog();
+  {
+    TickAtEveryPump ticks(*form);
+    click("sbWtm");
+  }
+  const auto s = sent();
+  size_t c1 = std::string::npos, c2 = std::string::npos;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i].size() > 4 && Bytes(s[i].begin(), s[i].begin() + 4) == Bytes{7, 0x20, 0, 0}) c1 = i;
+    if (s[i].size() > 4 && Bytes(s[i].begin(), s[i].begin() + 4) == Bytes{7, 0x80, 0, 0}) c2 = i;
+  }
+  const size_t end = findFrom(s, {7, 0x04, 0, 0, 0xE8, 0, 0}, 0);
+  ASSERT_LT(c1, c2);
+  ASSERT_LT(c2, end);
+  EXPECT_TRUE(statusReadBetween(s, c1, c2));
+  EXPECT_TRUE(statusReadBetween(s, c2, end));
+  EXPECT_EQ(s.back(), (Bytes{9, 0x08, 0xE8, 0, 0, 0xE8, 0, 0, 0xE8, 0, 0}));
+  for (int i = 0; i < 40; ++i)
+    ASSERT_EQ(sim->read(sim::Memory::Flash, 0x20 + 5 * uint32_t(i), 5), (Bytes{0x10, 0, 0, 0, uint8_t(i)})) << i;
+  EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0xE8u);
+  EXPECT_EQ(edit("edKolTm")->text(), "40");
+  EXPECT_EQ(status(), QString::fromUtf8(" Ключи зап"));
+}
+
 TEST_F(KeyListTest, CountAndRights) {
   sim->writeKeyList(someKeys(3));
   click("sbKolTm");
