@@ -1,6 +1,7 @@
 #include "console_app.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +55,10 @@ int runConsole(int argc, char** argv) {
   const QString settingsPath = opt.settingsFile.isEmpty() ? defaultSettingsPath() : opt.settingsFile;
   FormOptions fo;
   fo.settings = loadSettings(settingsPath, &warnings, !opt.settingsFile.isEmpty());
-  if (!warnings.isEmpty()) std::fputs(warnings.toUtf8().constData(), stderr);
+  if (!warnings.isEmpty()) {
+    const QByteArray w = warnings.toUtf8();
+    (void)std::fwrite(w.constData(), 1, size_t(w.size()), stderr);
+  }
 
   std::unique_ptr<ScriptRunner> script;
   if (!opt.scriptFile.isEmpty()) {
@@ -83,11 +87,17 @@ int runConsole(int argc, char** argv) {
   }
 
   QObject::connect(&form, &Form1::exitRequested, &app, [&app] { app.exit(0); });
+  // Started from a desktop nobody reads standard error: the warnings are
+  // shown once in a box too (a script prints it as it prints any box).
+  const QString settingsNote = warnings.trimmed();
   if (script) {
+    if (!settingsNote.isEmpty()) form.context().ui.message(&form, settingsNote);
     const int status = script->run(form);
     return status <= 1 && trace.failed() ? 3 : status;
   }
   form.show();
+  if (!settingsNote.isEmpty())
+    QTimer::singleShot(0, &form, [&form, settingsNote] { form.context().ui.message(&form, settingsNote); });
   return app.exec();
 }
 

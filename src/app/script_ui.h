@@ -13,7 +13,8 @@ class ScriptUi : public UiServices {
  public:
   explicit ScriptUi(LineSink out) : m_out(std::move(out)) {}
 
-  // Printed as "message: TEXT"; the handler goes on as if the box was closed.
+  // Printed as "message: TEXT", each line of a longer text so; the handler
+  // goes on as if the box was closed.
   void message(QWidget* parent, const QString& text) override;
   // The path given by the last `file` command, once; otherwise cancelled.
   QString openFileName(QWidget* parent, const QString& filter) override;

@@ -8,11 +8,14 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #ifdef _WIN32
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
 #endif
+
+#include "script_words.h"
 
 namespace fc {
 
@@ -37,6 +40,35 @@ QString defaultsText() {
            QString::number(d.bootGuard, 16).toUpper(), defaultComRule());
 }
 
+// Anything but UTF-8 text (UTF-16 from a Windows editor, a binary file) would
+// be read as garbage values, each with a warning that names the wrong fault.
+QString notTextReason(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray b = f.readAll();
+  if (b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF")) return "UTF-16";
+  // UTF-16 without its mark is every other byte NUL; a stray NUL in a value
+  // is a fault of that value, reported with it.
+  if (b.count('\0') * 4 > b.size()) return "binary or UTF-16";
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  (void)utf8.decode(b).operator QString();
+  if (utf8.hasError()) return "binary or not UTF-8";
+  return {};
+}
+
+// A value as a warning quotes it: a NUL (or another control character) would
+// cut the warnings after it short on standard error, and a huge value must not
+// make a huge warning.
+QString quoted(const QString& value) {
+  QString out;
+  for (QChar c : value) {
+    if (c.unicode() == 0) out += "\\0";
+    else if (c.unicode() < 0x20 || c.unicode() == 0x7F) out += QString("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+    else out += c;
+  }
+  return quotedWord(out);
+}
+
 // One value as written. QSettings cuts a value at its commas into a list,
 // and a list read as one text is empty: it would pass for a missing value.
 QString valueText(const QSettings& ini, const QString& key) {
@@ -59,6 +91,11 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
              .arg(path, why, defaultsText()));
     return s;
   }
+  if (const QString kind = notTextReason(path); !kind.isEmpty()) {
+    warn(QString("the settings file %1 is not UTF-8 text (%2); using the defaults: %3")
+             .arg(path, kind, defaultsText()));
+    return s;
+  }
   QSettings ini(path, QSettings::IniFormat);
   if (ini.status() != QSettings::NoError) {
     warn(QString("cannot read the settings file %1; using the defaults: %2").arg(path, defaultsText()));
@@ -70,19 +107,28 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
     // inet_pton stops at a NUL: the address must be all of the text.
     if (!ip.contains(QChar(0)) && inet_pton(AF_INET, ip.toStdString().c_str(), &a) == 1)
       s.gatewayIp = ip.toStdString();
-    else warn("gateway/address is not an IPv4 address: " + QString(ip).replace(QChar(0), "\\0"));
+    else warn("gateway/address is not an IPv4 address: " + quoted(ip));
   }
   const QVariant keys = ini.value("cycle/accepted_keys");
   if (keys.isValid()) {
     QStringList list = keys.toStringList();
     if (list.size() == 1) list = list[0].split(QRegularExpression("[,\\s]+"), Qt::SkipEmptyParts);
     static const QRegularExpression hex8("^[0-9A-F]{8}$");
+    // A bad entry is dropped, never replaced by the default keys: a typo
+    // must not let the default keys be answered as own.
     std::vector<std::string> out;
+    bool bad = false;
     for (const QString& given : list) {
       const QString k = given.trimmed().toUpper();
-      if (hex8.match(k).hasMatch()) out.push_back(k.toStdString());
-      else warn("cycle/accepted_keys: not eight hex digits: " + given.trimmed());
+      if (hex8.match(k).hasMatch()) {
+        out.push_back(k.toStdString());
+      } else {
+        warn("cycle/accepted_keys: not eight hex digits: " + quoted(given.trimmed()));
+        bad = true;
+      }
     }
+    if (bad && out.empty()) warn("cycle/accepted_keys: no key number left; the device cycle answers no key as own");
+    else if (bad) warn("cycle/accepted_keys: only the other keys are answered as own");
     s.acceptedKeyNumbers = out;
   }
   const QString guard = valueText(ini, "boot/guard").trimmed();
@@ -90,8 +136,9 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
     bool ok = false;
     uint v = guard.startsWith("0x", Qt::CaseInsensitive) ? guard.mid(2).toUInt(&ok, 16)
                                                          : guard.toUInt(&ok, 10);
-    if (ok && v <= 0xFFFF) s.bootGuard = static_cast<uint16_t>(v);
-    else warn("boot/guard is not a 16-bit number: " + guard);
+    // Qt's number conversion stops at a NUL and takes what came before it.
+    if (ok && v <= 0xFFFF && !guard.contains(QChar(0))) s.bootGuard = static_cast<uint16_t>(v);
+    else warn("boot/guard is not a 16-bit number: " + quoted(guard));
   }
   ini.beginGroup("com");
   for (const QString& k : ini.childKeys()) {
@@ -99,8 +146,9 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
     int n = k.toInt(&ok);
     const QString dev = ini.value(k).toString().trimmed();
     // A NUL would make open() take a shorter path than the one shown.
-    if (ok && n >= 1 && isDevicePath(dev.toStdString()) && !dev.contains(QChar(0))) s.comPaths[n] = dev.toStdString();
-    else warn("com/" + k + " ignored");
+    if (ok && n >= 1 && !k.contains(QChar(0)) && isDevicePath(dev.toStdString()) && !dev.contains(QChar(0)))
+      s.comPaths[n] = dev.toStdString();
+    else warn("com/" + quoted(k) + " ignored: " + quoted(dev));
   }
   ini.endGroup();
   return s;

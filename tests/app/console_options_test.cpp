@@ -83,7 +83,9 @@ TEST(ConsoleOptions, SettingsThatAreNoRegularFileAreReportedAndTheWindowComesUp)
     ConsoleRun r = console.runText("print edIP\n", {"--settings", settings});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("cannot read the settings file " + settings)) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringList{"edIP: 192.168.0.100"}) << "the default address";
+    ASSERT_EQ(r.out.size(), 2) << r.out.join('\n').toStdString();
+    EXPECT_TRUE(r.out[0].startsWith("message: cannot read the settings file " + settings)) << "in a box too";
+    EXPECT_EQ(r.out[1], "edIP: 192.168.0.100") << "the default address";
   }
 }
 

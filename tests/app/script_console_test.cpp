@@ -140,6 +140,24 @@ TEST_F(ScriptConsoleTest, UnreadableScriptIsAScriptError) {
   EXPECT_TRUE(r.err.contains("missing.fcs: cannot read the script")) << r.err.toStdString();
 }
 
+// Nobody reads standard error under a desktop: the warnings come in a box
+// at start too, and a NUL in a value does not end the ones after it.
+TEST_F(ScriptConsoleTest, SettingsWarningsComeInABoxAndOnStandardErrorWhole) {
+  QFile ini(console.path("bad.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  static const char text[] = "[cycle]\naccepted_keys=11\0""22\n[boot]\nguard=0x1.\n";
+  ini.write(text, sizeof text - 1);
+  ini.close();
+  ConsoleRun r = console.runText("print lbIP\n", {"--settings", ini.fileName()});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QStringList warnings = {"cycle/accepted_keys: not eight hex digits: 11\\022",
+                                "cycle/accepted_keys: no key number left; the device cycle answers no key as own",
+                                "boot/guard is not a 16-bit number: 0x1."};
+  EXPECT_EQ(r.err.trimmed().toStdString(), warnings.join('\n').toStdString());
+  EXPECT_EQ(std8(r.out), std8({"message: " + warnings[0], "message: " + warnings[1], "message: " + warnings[2],
+                               "lbIP: IP"}));
+}
+
 TEST_F(ScriptConsoleTest, PrintsEachKindOfControl) {
   ConsoleRun r = console.runText(
       "set edIP 127.0.0.1\n"

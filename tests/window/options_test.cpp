@@ -117,6 +117,71 @@ TEST(SettingsFile, AValueWithACommaIsReportedAndKeepsTheDefault) {
   EXPECT_TRUE(warnings.contains("boot/guard is not a 16-bit number: 0x12,34")) << warnings.toStdString();
 }
 
+namespace {
+QString writeIni(const QTemporaryDir& dir, const QByteArray& content) {
+  QFile f(dir.filePath("console.ini"));
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(content);
+  return f.fileName();
+}
+}  // namespace
+
+// A bad list grants nothing: the default keys are not put back in its place.
+TEST(SettingsFile, AcceptedKeysThatDoNotParseAcceptNoKeyAndSaySo) {
+  QTemporaryDir dir;
+  QString warnings;
+  const Settings s = loadSettings(writeIni(dir, "[cycle]\naccepted_keys=0A0B0C0, nothex99\n"), &warnings);
+  EXPECT_TRUE(s.acceptedKeyNumbers.empty());
+  EXPECT_TRUE(warnings.contains("not eight hex digits: 0A0B0C0")) << warnings.toStdString();
+  EXPECT_TRUE(warnings.contains("answers no key as own")) << warnings.toStdString();
+
+  // With a good entry left only it is answered, and the warning says no more.
+  QString partial;
+  const Settings p = loadSettings(writeIni(dir, "[cycle]\naccepted_keys=11223344, nothex99\n"), &partial);
+  EXPECT_EQ(p.acceptedKeyNumbers, (std::vector<std::string>{"11223344"}));
+  EXPECT_TRUE(partial.contains("nothex99")) << partial.toStdString();
+  EXPECT_FALSE(partial.contains("no key as own")) << partial.toStdString();
+}
+
+// Each bad value is quoted so that the warnings print whole: a NUL would end
+// them on standard error, and a huge value is cut as script errors are.
+TEST(SettingsFile, WarningsQuoteTheirValuesSafely) {
+  QTemporaryDir dir;
+  static const char head[] = "[boot]\nguard=0x12\0""34\n[cycle]\naccepted_keys=";
+  QByteArray text(head, sizeof head - 1);
+  text += QByteArray(100000, 'Z') + "\n[gateway]\naddress=1.2.3\n";
+  QString warnings;
+  (void)loadSettings(writeIni(dir, text), &warnings);
+  EXPECT_FALSE(warnings.contains(QChar(0)));
+  EXPECT_TRUE(warnings.contains("boot/guard is not a 16-bit number: 0x12\\034")) << warnings.toStdString();
+  EXPECT_TRUE(warnings.contains("gateway/address is not an IPv4 address: 1.2.3")) << "after the NUL";
+  EXPECT_LT(warnings.size(), 1000);
+  EXPECT_TRUE(warnings.contains(QString(80, 'Z') + QChar(0x2026))) << warnings.left(300).toStdString();
+}
+
+TEST(SettingsFile, AFileThatIsNotUtf8TextIsReportedWithTheDefaults) {
+  QTemporaryDir dir;
+  const QString ini = QStringLiteral("[boot]\r\nguard=0x1234\r\n");
+  QByteArray utf16le("\xFF\xFE");
+  for (QChar c : ini) utf16le += char(c.unicode()), utf16le += '\0';
+  QByteArray bare;  // the same without its byte-order mark
+  for (QChar c : ini) bare += char(c.unicode()), bare += '\0';
+  static const char elf[] = "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3E\0\xC3\xFF\xFE";
+  const QByteArray binary(elf, sizeof elf - 1);
+  struct Case { const char* what; QByteArray bytes; };
+  for (const Case& c : {Case{"UTF-16", utf16le}, Case{"UTF-16 without a mark", bare}, Case{"binary", binary}}) {
+    QString warnings;
+    const Settings s = loadSettings(writeIni(dir, c.bytes), &warnings);
+    EXPECT_EQ(s.bootGuard, Settings().bootGuard) << c.what;
+    EXPECT_TRUE(warnings.contains("is not UTF-8 text")) << c.what << ": " << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains("using the defaults")) << c.what;
+  }
+  // Text in UTF-8 beyond ASCII is text.
+  QString quiet;
+  EXPECT_EQ(loadSettings(writeIni(dir, "; шлюз\n[boot]\nguard=0x1234\n"), &quiet).bootGuard, 0x1234);
+  EXPECT_TRUE(quiet.isEmpty()) << quiet.toStdString();
+}
+
 TEST(Settings, DevicePathForAChoice) {
   Settings s;
   struct Case { const char* choice; const char* path; };
