@@ -70,6 +70,7 @@ std::string helpText() {
          "  --timeout MS     how long to wait for the TCP connection (default 1000)\n"
          "  --json           print one JSON object instead of text (events: one per line)\n"
          "  --help           this text\n"
+         "  --version        the version\n"
          "\n"
          "Commands:\n"
          "  status                      the status word: its hex byte and decoded flags\n"
@@ -128,6 +129,7 @@ Parse parseOptions(const std::vector<std::string>& args, Options& o, std::string
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return Parse::Help;
+    if (a == "--version") return Parse::Version;
     const bool inCommand = !o.command.empty();
     if (a.rfind("--", 0) != 0) {
       o.command.push_back(a);

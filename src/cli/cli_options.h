@@ -22,7 +22,7 @@ struct Options {
   std::vector<std::string> command;  // the command word and its arguments
 };
 
-enum class Parse { Ok, Help, Error };
+enum class Parse { Ok, Help, Version, Error };
 
 // error is set when the result is Error.
 Parse parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);

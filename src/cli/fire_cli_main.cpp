@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   std::string error;
   switch (cli::parseOptions(args, opt, error)) {
     case cli::Parse::Help: std::fputs(cli::helpText().c_str(), stdout); return 0;
+    case cli::Parse::Version: std::puts("fire-cli " FC_VERSION); return 0;
     case cli::Parse::Error: return usageError(error);
     case cli::Parse::Ok: break;
   }

@@ -149,6 +149,7 @@ check "no gateway" 1 'Нет соединения' -- --tcp "127.0.0.1:$closed_p
 usage_re='(fire-cli: .*|usage: .*|  .*)'
 read -ra link <<<"${links[tcp]}"
 check "help" 0 '.*' -- --help
+check "version" 0 'fire-cli [0-9]+\.[0-9]+\.[0-9]+' -- --version
 check "no link" 2 "$usage_re" -- status
 check "two links" 2 "$usage_re" -- --com 1 "${link[@]}" status
 check "no command" 2 "$usage_re" -- "${link[@]}"

@@ -25,12 +25,14 @@ struct Child {
   int out = -1;  // its stdout
 };
 
-Child spawn(std::vector<std::string> args) {
+// errToo: its standard error goes into the same pipe.
+Child spawn(std::vector<std::string> args, bool errToo = false) {
   int fds[2];
   if (::pipe(fds) != 0) return {};
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  if (errToo) posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
   posix_spawn_file_actions_addclose(&fa, fds[0]);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -98,6 +100,53 @@ TEST(FireSimTool, RefusesUnknownOptionsAndBadValues) {
     EXPECT_EQ(exitCode(sim.pid), 2) << args.back();
     ::close(sim.out);
   }
+}
+
+// Everything the child writes until it ends, and its exit status.
+std::pair<int, std::string> runToEnd(std::vector<std::string> args) {
+  Child c = spawn(std::move(args), true);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(c.out, buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+  ::close(c.out);
+  return {exitCode(c.pid), text};
+}
+
+// A usage error says which option is wrong and how, then where the help is;
+// the whole help would bury that line.
+TEST(FireSimTool, AUsageErrorNamesTheOptionAndWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--serial"}, "fire-sim: unknown option \"--serial\""},
+      {{"--tcp", "0", "--status", "1FF"}, "fire-sim: --status takes a hex number 0 to FF, not \"1FF\""},
+      {{"--tcp", "0", "--status"}, "fire-sim: --status needs a value"},
+      {{"--tcp", "70000"}, "fire-sim: --tcp takes a whole number 0 to 65535, not \"70000\""},
+      {{"--tcp", "0", "--fault-share", "1.5"}, "fire-sim: --fault-share takes a share from 0 to 1, not \"1.5\""},
+      {{"--tcp", "0", "--pty"}, "fire-sim: --tcp and --pty cannot be used together"},
+      {{"--echo"}, "fire-sim: give --tcp PORT or --pty"},
+      // Faults picked for replies but no fault: nothing would ever be hit.
+      {{"--tcp", "0", "--fault-every", "3"}, "fire-sim: --fault-every says which replies get the faults, but no fault"},
+      {{"--pty", "--fault-seed", "4", "--fault-share", "0.5"}, "fire-sim: --fault-share says which replies"},
+      {{"--tcp", "0", "--fault-count", "2", "--fault-every", "2"}, "fire-sim: --fault-count says which replies"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{FC_SIM_BIN};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const auto [rc, text] = runToEnd(argv);
+    EXPECT_EQ(rc, 2) << text;
+    EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
+    EXPECT_NE(text.find("\nTry 'fire-sim --help' for the options.\n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+  }
+}
+
+TEST(FireSimTool, AnswersItsVersion) {
+  const auto [rc, text] = runToEnd({FC_SIM_BIN, "--version"});
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(text, "fire-sim " FC_VERSION "\n");
 }
 
 // fire-sim with the given options, and the console's link to it.

@@ -36,6 +36,7 @@ const char* kUsage =
     "  --blank        an erased controller instead of the demo: its configuration,\n"
     "                 counts and key list read FF; identity, clock and events stay\n"
     "  --help         this text\n"
+    "  --version      the version\n"
     "\n"
     "Faults in the replies (any together; none: every reply is sound):\n"
     "  --no-reply              the controller stays silent\n"
@@ -69,8 +70,9 @@ struct Options {
 
 bool parseNumber(const char* s, int base, long max, long& out) {
   char* end = nullptr;
+  errno = 0;
   const long v = std::strtol(s, &end, base);
-  if (!*s || *end || v < 0 || v > max) return false;
+  if (!*s || *end || errno || v < 0 || v > max) return false;
   out = v;
   return true;
 }
@@ -112,8 +114,43 @@ const FlagFault kFlagFaults[] = {
     {"--garbage", &fc::sim::Faults::garbage},
 };
 
+struct Parsed {
+  bool help = false;
+  bool version = false;
+  std::string error;  // what is wrong, naming the option
+};
+
+// A value too long to quote whole is cut: the message must stay one line.
+std::string quoted(const char* value) {
+  std::string v(value);
+  if (v.size() > 40) v = v.substr(0, 40) + "...";
+  return "\"" + v + "\"";
+}
+
+std::string numberRange(long min, long max, bool hex) {
+  char text[64];
+  std::snprintf(text, sizeof text, hex ? "a hex number %lX to %lX" : "a whole number %ld to %ld", min, max);
+  return text;
+}
+
+// The value of the option at argv[i], or an error naming it.
+const char* valueOf(int argc, char** argv, int& i, Parsed& p) {
+  if (i + 1 < argc) return argv[++i];
+  p.error = std::string(argv[i]) + " needs a value";
+  return nullptr;
+}
+
+bool takeNumber(int argc, char** argv, int& i, int base, long min, long max, long& out, Parsed& p) {
+  const std::string name = argv[i];
+  const char* v = valueOf(argc, argv, i, p);
+  if (!v) return false;
+  if (parseNumber(v, base, max, out) && out >= min) return true;
+  p.error = name + " takes " + numberRange(min, max, base == 16) + ", not " + quoted(v);
+  return false;
+}
+
 // 1: a fault option, taken; 0: not one; -1: one with a bad value.
-int parseFault(int argc, char** argv, int& i, Options& o) {
+int parseFault(int argc, char** argv, int& i, Options& o, Parsed& p, std::string& selector) {
   const std::string a = argv[i];
   for (const FlagFault& f : kFlagFaults) {
     if (a != f.name) continue;
@@ -121,69 +158,93 @@ int parseFault(int argc, char** argv, int& i, Options& o) {
     o.anyFault = true;
     return 1;
   }
-  const bool hasValue = i + 1 < argc;
   for (const NumberFault& f : kNumberFaults) {
     if (a != f.name) continue;
     long v = 0;
-    if (!hasValue || !parseNumber(argv[++i], 10, f.max, v) || v < f.min) return -1;
+    if (!takeNumber(argc, argv, i, 10, f.min, f.max, v, p)) return -1;
     o.faults.*f.field = int(v);
     o.anyFault = o.anyFault || f.isFault;
+    if (!f.isFault && selector.empty()) selector = f.name;
     return 1;
   }
-  if (a == "--fault-share") return hasValue && parseShare(argv[++i], o.faults.share) ? 1 : -1;
+  if (a == "--fault-share") {
+    const char* v = valueOf(argc, argv, i, p);
+    if (!v) return -1;
+    if (!parseShare(v, o.faults.share)) {
+      p.error = a + " takes a share from 0 to 1, not " + quoted(v);
+      return -1;
+    }
+    if (selector.empty()) selector = a;
+    return 1;
+  }
   if (a == "--fault-seed") {
     long v = 0;
-    if (!hasValue || !parseNumber(argv[++i], 10, 0xFFFFFFFFL, v)) return -1;
+    if (!takeNumber(argc, argv, i, 10, 0, 0xFFFFFFFFL, v, p)) return -1;
     o.faults.seed = uint32_t(v);
     return 1;
   }
   return 0;
 }
 
-// 0 ok, 1 help shown, 2 error
-int parse(int argc, char** argv, Options& o) {
+Parsed parse(int argc, char** argv, Options& o) {
+  Parsed p;
+  std::string selector;  // the first option that picks replies for the faults
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool hasValue = i + 1 < argc;
     if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 1;
-    } else if (a == "--tcp" && hasValue) {
+      p.help = true;
+      return p;
+    } else if (a == "--version") {
+      p.version = true;
+      return p;
+    } else if (a == "--tcp") {
       o.tcp = true;
-      if (!parseNumber(argv[++i], 10, 65535, o.port)) return 2;
+      if (!takeNumber(argc, argv, i, 10, 0, 65535, o.port, p)) return p;
     } else if (a == "--pty") {
       o.pty = true;
     } else if (a == "--echo") {
       o.echo = true;
     } else if (a == "--nine-bit") {
       o.nineBit = true;
-    } else if (a == "--address" && hasValue) {
-      if (!parseNumber(argv[++i], 16, 255, o.address)) return 2;
-    } else if (a == "--status" && hasValue) {
-      if (!parseNumber(argv[++i], 16, 255, o.status)) return 2;
-    } else if (a == "--events" && hasValue) {
-      if (!parseNumber(argv[++i], 10, 3600, o.eventSeconds)) return 2;
+    } else if (a == "--address") {
+      if (!takeNumber(argc, argv, i, 16, 0, 255, o.address, p)) return p;
+    } else if (a == "--status") {
+      if (!takeNumber(argc, argv, i, 16, 0, 255, o.status, p)) return p;
+    } else if (a == "--events") {
+      if (!takeNumber(argc, argv, i, 10, 0, 3600, o.eventSeconds, p)) return p;
     } else if (a == "--blank") {
       o.blank = true;
     } else if (a == "--event-per-poll") {
       o.eventPerPoll = true;
-    } else if (const int f = parseFault(argc, argv, i, o); f != 0) {
-      if (f < 0) return 2;
+    } else if (const int f = parseFault(argc, argv, i, o, p, selector); f != 0) {
+      if (f < 0) return p;
     } else {
-      return 2;
+      p.error = "unknown option " + quoted(argv[i]);
+      return p;
     }
   }
-  return o.tcp != o.pty ? 0 : 2;
+  if (o.tcp && o.pty) p.error = "--tcp and --pty cannot be used together";
+  else if (!o.tcp && !o.pty) p.error = "give --tcp PORT or --pty";
+  else if (!selector.empty() && !o.anyFault)
+    p.error = selector + " says which replies get the faults, but no fault is given (--no-reply, --bad-checksum, ...)";
+  return p;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
-  const int p = parse(argc, argv, opt);
-  if (p == 1) return 0;
-  if (p == 2) {
-    std::fputs(kUsage, stderr);
+  const Parsed p = parse(argc, argv, opt);
+  if (p.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (p.version) {
+    std::puts("fire-sim " FC_VERSION);
+    return 0;
+  }
+  if (!p.error.empty()) {
+    std::fprintf(stderr, "fire-sim: %s\nTry 'fire-sim --help' for the options.\n", p.error.c_str());
     return 2;
   }
 
