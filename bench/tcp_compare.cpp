@@ -343,7 +343,8 @@ int main(int argc, char** argv) {
       std::string out;
       Figure total;
       bool ok = true;
-      for (int k = 0; k < 3 && ok; ++k) {
+      int k = 0;
+      for (; k < 3 && ok; ++k) {
         const char* bin = k == 0 ? FC_MIN_SERIAL_CLIENT_BIN : FC_LINK_CLIENT_BIN;
         if (k < 2) {
           ok = runChild({bin, pty.firstLine, std::to_string(serialCount)}, total, out) &&
@@ -354,7 +355,8 @@ int main(int argc, char** argv) {
         }
       }
       if (!ok) {
-        std::printf("serial round %d failed\n", r + 1);
+        static const char* const names[] = {"C serial client", "link layer client", "window"};
+        std::printf("serial round %d failed: the %s\n%s", r + 1, names[k - 1], out.c_str());
         return 1;
       }
       for (int k = 0; k < 3; ++k) w[k].push_back(f[k].wallUs), c[k].push_back(f[k].cpuUs);
