@@ -5,7 +5,11 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
 "$here/scripts/build.sh" fire-console
 cd "$here"
-run=("${FC_BUILD_DIR:-$here/build}/src/fire-console" --demo --script scripts/window_picture.fcs)
+# The demo's events stay out of the engineer's own journal.
+journal="$(mktemp -d)"
+trap 'rm -rf "$journal"' EXIT
+run=("${FC_BUILD_DIR:-$here/build}/src/fire-console" --demo --journal "$journal/events.log"
+     --script scripts/window_picture.fcs)
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   xvfb-run -a -s "-screen 0 1280x800x24" "${run[@]}"
 else

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "demo_mode.h"
+#include "event_journal.h"
 #include "options.h"
 #include "script_runner.h"
 #include "settings_file.h"
@@ -60,6 +61,19 @@ int runConsole(int argc, char** argv) {
     (void)std::fwrite(w.constData(), 1, size_t(w.size()), stderr);
   }
 
+  // The journal: --journal wins over the settings, and turns it on.
+  std::unique_ptr<EventJournal> journal;
+  if (!opt.journalFile.isEmpty() || fo.settings.journalEnabled) {
+    EventJournal::Options jo;
+    jo.path = !opt.journalFile.isEmpty()               ? opt.journalFile
+              : !fo.settings.journalFile.empty() ? QString::fromStdString(fo.settings.journalFile)
+                                                   : defaultJournalPath();
+    jo.rotateBytes = qint64(fo.settings.journalRotateMb) * 1024 * 1024;
+    jo.keep = fo.settings.journalKeep;
+    journal = std::make_unique<EventJournal>(jo);
+    fo.journal = journal.get();
+  }
+
   std::unique_ptr<ScriptRunner> script;
   if (!opt.scriptFile.isEmpty()) {
     script = std::make_unique<ScriptRunner>(opt.scriptFile);
@@ -73,7 +87,10 @@ int runConsole(int argc, char** argv) {
       std::fprintf(stderr, "fire-console: cannot write %s\n", qPrintable(opt.traceFile));
       return 2;
     }
-    form.transaction().setObserver([&trace](const ExchangeRecord& r) { trace.write(r); });
+    form.transaction().setObserver([&trace, &form](const ExchangeRecord& r) {
+      trace.write(r);
+      form.exchangeObserved(r);
+    });
   }
 
   std::unique_ptr<DemoPeer> demo;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <cstdio>
 
 #include "controller/identity_panel.h"
 #include "controller/outputs_panel.h"
@@ -22,7 +23,9 @@
 #include "tables/device_table_panel.h"
 #include "tables/group_table_panel.h"
 #include "extinguishing/extinguishing_panel.h"
+#include "controller/exchange_mark_panel.h"
 #include "controller/link_panel.h"
+#include "event_journal.h"
 #include "main_panel.h"
 #include "window/colours.h"
 #include "window/key_filter.h"
@@ -93,6 +96,9 @@ Form1::Form1(FormOptions options)
     m_pollPanel->stopPoll();
   });
   wirePoll();
+  m_exchangeMark = std::make_unique<ExchangeMarkPanel>(this, m_linkPanel->edTextRs());
+  m_tx.setObserver([this](const ExchangeRecord& r) { exchangeObserved(r); });
+  wireJournal();
   connect(m_mainPanel.get(), &MainPanel::displayModeChanged, m_deviceTablePanel.get(),
           &DeviceTablePanel::displayModeChanged);
   connect(m_mainPanel.get(), &MainPanel::displayModeChanged, m_groupTablePanel.get(),
@@ -118,8 +124,29 @@ void Form1::wirePoll() {
   a.poll.deviceStates = [this] { m_deviceTablePanel->sbSostADClick(); };
   a.poll.groupStates = [this] { m_groupTablePanel->sbSostGrClick(); };
   a.poll.eventRead = [this] { m_eventLogPanel->EventRead(); };
-  a.clearEvents = [this] { m_eventLogPanel->mmSob()->clearLines(); };
+  a.clearEvents = [this] { m_eventLogPanel->clearEvents(); };
   m_pollPanel->setAreas(std::move(a));
+}
+
+void Form1::exchangeObserved(const ExchangeRecord& r) {
+  m_exchangeMark->exchanged(r, m_state.currentCommand);
+}
+
+void Form1::wireJournal() {
+  EventJournal* journal = m_options.journal;
+  if (!journal) return;
+  connect(m_eventLogPanel.get(), &EventLogPanel::eventsShown, this, [this, journal](const QStringList& lines) {
+    if (journal->append(lines, m_ctx->now(), m_linkPanel->linkText(),
+                        QString::fromStdString(m_link.addressText)) ||
+        m_journalFailed)
+      return;
+    // Said once; the window goes on showing the events.
+    m_journalFailed = true;
+    const QString why = journal->path() + ": " + journal->error();
+    m_exchangeMark->addNotice(QString::fromUtf8("Журнал событий не записывается: ") + why);
+    std::fprintf(stderr, "fire-console: cannot write the event journal %s; events are shown but not kept\n",
+                 why.toLocal8Bit().constData());
+  });
 }
 
 void Form1::FormCreate() {

@@ -29,11 +29,14 @@ class DeviceTablePanel;
 class GroupTablePanel;
 class DeviceSearchPanel;
 class ExtinguishingPanel;
+class ExchangeMarkPanel;
+class EventJournal;
 
 struct FormOptions {
   Settings settings;
   UiServices* ui = nullptr;                 // null: real message boxes and dialogs
   std::function<QDateTime()> now;           // null: the PC clock
+  EventJournal* journal = nullptr;          // null: event lines are not kept
 };
 
 class Form1 : public QWidget {
@@ -63,6 +66,10 @@ class Form1 : public QWidget {
   GroupTablePanel& groupTablePanel() { return *m_groupTablePanel; }
   DeviceSearchPanel& deviceSearchPanel() { return *m_deviceSearchPanel; }
   ExtinguishingPanel& extinguishingPanel() { return *m_extinguishingPanel; }
+  ExchangeMarkPanel& exchangeMark() { return *m_exchangeMark; }
+  // What the window shows of every exchange; the transaction's observer
+  // calls it (the trace, when it takes the observer, calls it too).
+  void exchangeObserved(const ExchangeRecord& r);
 
   void sbExitClick();
 
@@ -77,6 +84,7 @@ class Form1 : public QWidget {
  private:
   void FormCreate();
   void wirePoll();
+  void wireJournal();
 
   FormOptions m_options;
   UiServices m_defaultUi;
@@ -103,6 +111,8 @@ class Form1 : public QWidget {
   std::unique_ptr<GroupTablePanel> m_groupTablePanel;
   std::unique_ptr<DeviceSearchPanel> m_deviceSearchPanel;
   std::unique_ptr<ExtinguishingPanel> m_extinguishingPanel;
+  std::unique_ptr<ExchangeMarkPanel> m_exchangeMark;
+  bool m_journalFailed = false;
 };
 
 }  // namespace fc

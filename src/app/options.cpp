@@ -19,6 +19,7 @@ ConsoleOptions parseOptions(const QStringList& args) {
     else if (a == "--settings") value(o.settingsFile);
     else if (a == "--trace") value(o.traceFile);
     else if (a == "--script") value(o.scriptFile);
+    else if (a == "--journal") value(o.journalFile);
     else o.error = QString("unknown option %1").arg(a);
     if (!o.error.isEmpty()) break;
   }
@@ -41,6 +42,8 @@ QString usageText() {
       "                    " FC_SETTINGS_HINT "\n"
       "  --trace FILE      write one line per exchange to FILE\n"
       "  --script FILE     run the window from a file of commands, print what it shows\n"
+      "  --journal FILE    keep the event journal in FILE instead of\n"
+      "                    $XDG_DATA_HOME/fire-console/events.log\n"
       "  --help            this text\n"
       "  --version         the version\n");
 }

@@ -13,6 +13,7 @@ struct ConsoleOptions {
   QString settingsFile;   // empty: the default location
   QString traceFile;
   QString scriptFile;
+  QString journalFile;    // empty: as the settings say
   QString error;          // non-empty: bad command line
 };
 

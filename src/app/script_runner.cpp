@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QPixmap>
+#include <QMenu>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,7 +25,9 @@
 #include "script_ui.h"
 #include "script_words.h"
 #include "app/form.h"
+#include "window/line_log.h"
 #include "window/string_grid.h"
+#include "window/widgets.h"
 
 namespace fc {
 
@@ -122,6 +126,7 @@ struct ScriptRunner::Impl {
   QString cmdKey(const QStringList& a);
   QString cmdWait(const QStringList& a);
   QString cmdFile(const QStringList& a);
+  QString cmdMenu(const QStringList& a);
   QString cmdPrint(const QStringList& a);
   QString cmdExpect(const QStringList& a);
   QString cmdScreenshot(const QStringList& a);
@@ -138,6 +143,7 @@ const ScriptRunner::Impl::Command* ScriptRunner::Impl::findCommand(const QString
       {"key", 1, 1, "key KEYS", &Impl::cmdKey},
       {"wait", 1, 1, "wait MS", &Impl::cmdWait},
       {"file", 1, 1, "file PATH", &Impl::cmdFile},
+      {"menu", 2, 2, "menu NAME ITEM", &Impl::cmdMenu},
       {"print", 1, 3, "print NAME[.PROP] [COL ROW]", &Impl::cmdPrint, true},
       {"expect", 2, 4, "expect NAME[.PROP] [COL ROW] TEXT", &Impl::cmdExpect, true},
       {"screenshot", 1, kAnyCount, "screenshot PATH [NAME...]", &Impl::cmdScreenshot, true},
@@ -254,6 +260,32 @@ QString ScriptRunner::Impl::cmdWait(const QStringList& a) {
 QString ScriptRunner::Impl::cmdFile(const QStringList& a) {
   ui.setNextFile(a[0]);
   return {};
+}
+
+// As a right click on the control and a click on the entry.
+QString ScriptRunner::Impl::cmdMenu(const QStringList& a) {
+  ScriptTarget t;
+  if (QString e = target(a[0], false, t); !e.isEmpty()) return e;
+  std::unique_ptr<QMenu> menu;
+  if (auto* log = qobject_cast<LineLog*>(t.widget)) menu.reset(log->createContextMenu(nullptr));
+  else if (auto* memo = qobject_cast<Memo*>(t.widget)) menu.reset(memo->createContextMenu(nullptr));
+  if (!menu) return QString("menu: %1 has no menu").arg(t.name);
+  if (!reachable(t)) return {};
+  QStringList items;
+  for (QAction* act : menu->actions()) {
+    if (act->isSeparator()) continue;
+    if (act->text().remove('&').section('\t', 0, 0) == a[1]) {
+      if (!act->isEnabled()) {
+        note(QString("%1 is disabled; nothing happens").arg(a[1]));
+        return {};
+      }
+      act->trigger();
+      passOwed = true;
+      return {};
+    }
+    items << act->text().remove('&').section('\t', 0, 0);
+  }
+  return QString("menu: %1 has no entry \"%2\" (it has: %3)").arg(t.name, a[1], items.join(", "));
 }
 
 QString ScriptRunner::Impl::shown(const QStringList& a, bool forExpect, ShownLines& lines) {

@@ -17,4 +17,20 @@ QString ScriptUi::openFileName(QWidget*, const QString&) {
   return path;
 }
 
+QString ScriptUi::saveFileName(QWidget* parent, const QString& filters, QString* chosen) {
+  const QString path = openFileName(parent, filters);
+  const QStringList list = filters.split(";;");
+  if (chosen && !list.isEmpty()) {
+    *chosen = list.first();
+    for (const QString& f : list) {
+      // "CSV (*.csv)": the name ends in one of the patterns.
+      const qsizetype open = f.indexOf("(*"), close = f.indexOf(')', open);
+      if (open < 0 || close < 0) continue;
+      for (const QString& pat : f.mid(open + 2, close - open - 2).split(" *"))
+        if (!pat.isEmpty() && pat != "." && path.endsWith(pat, Qt::CaseInsensitive)) *chosen = f;
+    }
+  }
+  return path;
+}
+
 }  // namespace fc

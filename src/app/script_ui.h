@@ -18,6 +18,9 @@ class ScriptUi : public UiServices {
   void message(QWidget* parent, const QString& text) override;
   // The path given by the last `file` command, once; otherwise cancelled.
   QString openFileName(QWidget* parent, const QString& filter) override;
+  // The same path answers a save dialog; its filter is the one whose
+  // pattern matches the name's ending, else the first.
+  QString saveFileName(QWidget* parent, const QString& filters, QString* chosen) override;
 
   void setNextFile(const QString& path) { m_nextFile = path; }
 

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <functional>
 #ifdef _WIN32
 #include <ws2tcpip.h>
 #else
@@ -77,6 +78,26 @@ QString valueText(const QSettings& ini, const QString& key) {
   return v.toString();
 }
 
+void readJournal(const QSettings& ini, Settings& s, const std::function<void(const QString&)>& warn) {
+  const QString on = valueText(ini, "journal/enabled").trimmed().toLower();
+  if (on == "false" || on == "0" || on == "no" || on == "off") s.journalEnabled = false;
+  else if (!on.isEmpty() && on != "true" && on != "1" && on != "yes" && on != "on")
+    warn("journal/enabled is not true or false: " + on);
+  const QString file = valueText(ini, "journal/file").trimmed();
+  if (!file.contains(QChar(0))) s.journalFile = file.toStdString();
+  else warn("journal/file ignored");
+  auto count = [&](const char* key, int& into, int max) {
+    const QString t = valueText(ini, key).trimmed();
+    if (t.isEmpty()) return;
+    bool ok = false;
+    const int v = t.toInt(&ok, 10);
+    if (ok && v >= 0 && v <= max) into = v;
+    else warn(QString("%1 is not a number from 0 to %2: %3").arg(key).arg(max).arg(t));
+  };
+  count("journal/rotate_mb", s.journalRotateMb, 100000);
+  count("journal/keep", s.journalKeep, 99);
+}
+
 }  // namespace
 
 Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
@@ -140,6 +161,7 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
     if (ok && v <= 0xFFFF && !guard.contains(QChar(0))) s.bootGuard = static_cast<uint16_t>(v);
     else warn("boot/guard is not a 16-bit number: " + quoted(guard));
   }
+  readJournal(ini, s, warn);
   ini.beginGroup("com");
   for (const QString& k : ini.childKeys()) {
     bool ok = false;

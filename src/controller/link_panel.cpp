@@ -142,6 +142,7 @@ void LinkPanel::openCom() {
     return;
   }
   m_ctx.link.serial = &m_serial;
+  m_linkText = "COM " + m_cbNcomm->currentText().trimmed() + " (" + QString::fromStdString(path) + ")";
   m_ctx.link.setStatus(ResultCode::PortOpened);
   setIndicator(true);
 }
@@ -184,6 +185,7 @@ void LinkPanel::connectTcp() {
     return;
   }
   if (started && (m_tcp.active() || m_tcp.pollConnected(0))) {
+    m_linkText = "TCP " + m_edIP->text().trimmed() + ":" + QString::number(*port);
     m_ctx.link.setStatus(ResultCode::Connected);
     setIndicator(true);
   } else {

@@ -29,6 +29,9 @@ class LinkPanel : public QObject {
   // Points the TCP fields at a gateway (the demo controller on loopback).
   void setTcpTarget(const QString& ip, uint16_t port);
   bool isOpen() const { return m_ctx.link.open; }
+  // The link last opened, as the journal names it: "TCP 10.0.0.5:1001", "COM 3 (/dev/ttyS2)".
+  QString linkText() const { return m_linkText; }
+  Edit* edTextRs() const { return m_edTextRs; }
 
  signals:
   void exitRequested();
@@ -59,6 +62,7 @@ class LinkPanel : public QObject {
   SpeedButton* m_sbExit;
   QTimer* m_tiTcp;
   bool m_statusQueued = false;
+  QString m_linkText;
 };
 
 }  // namespace fc

@@ -18,6 +18,7 @@
 #include "key_list.h"
 #include "link/hex.h"
 #include "window/make.h"
+#include "window/memo_save.h"
 
 namespace fc {
 
@@ -44,6 +45,9 @@ KeyListPanel::KeyListPanel(PanelContext& ctx) : QObject(ctx.form), m_ctx(ctx) {
   m_mmTm = makeControl<LineLog>(f, "mmTm", kX, 48, 157, 188);
   m_mmTm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_mmTm->setLines({q("Список ключей"), q("N       Nkey      гр    спа")});
+  m_mmTm->setMenuExtras([this](QMenu* menu) {
+    menu->addAction(q(kSaveAsText), this, [this] { saveMemoAs(m_ctx.ui, m_ctx.form, m_mmTm->lines()); });
+  });
 
   m_sbViewTm = makeSpeedButton(f, "sbViewTm", "Просм", "", kX + 89, kRow1, 38, kH);
   m_sbKolTm = makeSpeedButton(f, "sbKolTm", "KолTm", "", kX, kRow1, 41, kH);

@@ -3,8 +3,10 @@
 #include <QElapsedTimer>
 #include <QFont>
 
+#include "event_csv.h"
 #include "link/hex.h"
 #include "window/make.h"
+#include "window/memo_save.h"
 
 namespace fc {
 
@@ -49,6 +51,10 @@ EventLogPanel::EventLogPanel(PanelContext& ctx, PollControl& poll)
 
   // The pointer note (Label3) stands beside the clock row of the memory windows.
 
+  m_mmSob->setMenuExtras([this](QMenu* menu) {
+    menu->addAction(QString::fromUtf8(kSaveAsText), this, [this] { saveAs(); });
+  });
+
   connect(m_sbKsob, &QToolButton::clicked, this, [this] { sbKsobClick(); });
   connect(m_sbClrSob, &QToolButton::clicked, this, [this] { sbClrSobClick(); });
   connect(m_sbBegSob, &QToolButton::clicked, this, [this] { sbBegSobClick(); });
@@ -57,7 +63,20 @@ EventLogPanel::EventLogPanel(PanelContext& ctx, PollControl& poll)
 
 EventReadResult EventLogPanel::EventRead() {
   EventReadHooks hooks;
-  hooks.showLines = [this](const std::vector<std::string>& lines) { m_mmSob->addLines(lines); };
+  // The PC's year and time, asked once per read, go with every record into the CSV.
+  int yearTens = 0;
+  QString pcTime;
+  hooks.showRecord = [this, &yearTens, &pcTime](const EventRecord& r, uint32_t address) {
+    m_shown.push_back({r, address, yearTens, pcTime});
+  };
+  hooks.showLines = [this](const std::vector<std::string>& lines) {
+    m_mmSob->addLines(lines);
+    if (receivers(SIGNAL(eventsShown(QStringList))) == 0) return;
+    QStringList shown;
+    shown.reserve(qsizetype(lines.size()));
+    for (const std::string& l : lines) shown << QString::fromStdString(l);
+    emit eventsShown(shown);
+  };
   // Over a fast link a chunk takes less time than looking for window
   // messages; look at most every few milliseconds (on a serial line that is
   // after every chunk).
@@ -69,12 +88,34 @@ EventReadResult EventLogPanel::EventRead() {
     sincePump.start();
   };
   hooks.pollTimer = [this](bool on) { m_poll.setTimerEnabled(on); };
-  hooks.yearTens = [this] { return yearTensOf(m_ctx.now().date().year()); };
+  hooks.yearTens = [this, &yearTens, &pcTime] {
+    const QDateTime now = m_ctx.now();
+    pcTime = now.toString("yyyy-MM-dd HH:mm:ss");
+    yearTens = yearTensOf(now.date().year());
+    return yearTens;
+  };
   const unsigned link = m_ctx.link.changes;
   hooks.stopRequested = [this, link] { return m_ctx.closing || m_ctx.link.changes != link; };
   const EventReadResult r = eventRead(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
   if (r.outcome == EventReadOutcome::Done) m_edKsob->setText("0");
   return r;
+}
+
+void EventLogPanel::clearEvents() {
+  m_mmSob->clearLines();
+  m_shown.clear();
+}
+
+QByteArray EventLogPanel::eventsCsv() const {
+  // The mark lets a spreadsheet read the names as UTF-8.
+  std::string out = "\xEF\xBB\xBF" + eventCsvHeader() + "\r\n";
+  for (const ShownEvent& e : m_shown)
+    out += eventCsvRow(e.record, e.address, e.yearTens, e.pcTime.toStdString()) + "\r\n";
+  return QByteArray::fromStdString(out);
+}
+
+bool EventLogPanel::saveAs() {
+  return saveMemoAs(m_ctx.ui, m_ctx.form, m_mmSob->lines(), [this] { return eventsCsv(); });
 }
 
 void EventLogPanel::sbKsobClick() {

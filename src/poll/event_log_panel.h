@@ -3,6 +3,8 @@
 // table-start buttons, and EventRead, the step the controller poll runs.
 #include <QLabel>
 #include <QObject>
+#include <QStringList>
+#include <vector>
 
 #include "event_read.h"
 #include "window/poll_control.h"
@@ -26,8 +28,24 @@ class EventLogPanel : public QObject {
   void meBegSobDblClick();
 
   LineLog* mmSob() const { return m_mmSob; }
+  // Empties the memo (its heading too) and what it remembers of the records.
+  void clearEvents();
+  // "Сохранить как…": the memo's lines, or the records shown as CSV.
+  bool saveAs();
+  QByteArray eventsCsv() const;
+
+ signals:
+  // Every event line as it is added to the memo.
+  void eventsShown(const QStringList& lines);
 
  private:
+  struct ShownEvent {
+    EventRecord record;
+    uint32_t address;
+    int yearTens;
+    QString pcTime;
+  };
+
   PanelContext& m_ctx;
   PollControl& m_poll;
   LineLog* m_mmSob;
@@ -36,6 +54,7 @@ class EventLogPanel : public QObject {
   SpeedButton* m_sbClrSob;
   SpeedButton* m_sbBegSob;
   MaskEdit* m_meBegSob;
+  std::vector<ShownEvent> m_shown;  // the records behind the memo's event lines
 };
 
 }  // namespace fc

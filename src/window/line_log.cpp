@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -173,13 +174,43 @@ void LineLog::mouseDoubleClickEvent(QMouseEvent* e) {
   emit doubleClicked();
 }
 
+void LineLog::selectAll() {
+  if (lineCount() == 0) return;
+  m_anchor = 0;
+  m_cursor = lineCount() - 1;
+  viewport()->update();
+}
+
+void LineLog::copy() const {
+  if (QClipboard* cb = QApplication::clipboard()) cb->setText(selectedText());
+}
+
+QMenu* LineLog::createContextMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  QAction* c = menu->addAction(QString::fromUtf8("Копировать"), this, [this] { copy(); });
+  c->setShortcut(QKeySequence::Copy);
+  c->setEnabled(m_anchor >= 0);
+  QAction* a = menu->addAction(QString::fromUtf8("Выделить всё"), this, [this] { selectAll(); });
+  a->setShortcut(QKeySequence::SelectAll);
+  a->setEnabled(lineCount() > 0);
+  if (m_menuExtras) {
+    menu->addSeparator();
+    m_menuExtras(menu);
+  }
+  return menu;
+}
+
+void LineLog::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu* menu = createContextMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(e->globalPos());
+}
+
 void LineLog::keyPressEvent(QKeyEvent* e) {
   if (e->matches(QKeySequence::SelectAll) && lineCount() > 0) {
-    m_anchor = 0;
-    m_cursor = lineCount() - 1;
-    viewport()->update();
+    selectAll();
   } else if (e->matches(QKeySequence::Copy)) {
-    if (QClipboard* cb = QApplication::clipboard()) cb->setText(selectedText());
+    copy();
   } else {
     QAbstractScrollArea::keyPressEvent(e);  // page and arrow keys scroll
   }

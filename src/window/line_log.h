@@ -4,9 +4,11 @@
 // Lines can be selected with the mouse (Shift extends, Ctrl+A all) and
 // copied with Ctrl+C.
 #include <QAbstractScrollArea>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,11 @@ class LineLog : public QAbstractScrollArea {
   int lineCount() const { return static_cast<int>(m_starts.size()); }
   QString line(int i) const;
   QString selectedText() const;
+  void selectAll();
+  void copy() const;
+  // The right-click menu: copy and select all, then what the owner adds.
+  QMenu* createContextMenu(QWidget* parent);
+  void setMenuExtras(std::function<void(QMenu*)> extras) { m_menuExtras = std::move(extras); }
 
  signals:
   void doubleClicked();
@@ -39,6 +46,7 @@ class LineLog : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
   int lineHeight() const;
@@ -57,6 +65,7 @@ class LineLog : public QAbstractScrollArea {
   int m_cursor = -1;
   QElapsedTimer m_sincePaint;
   QTimer m_repaint;
+  std::function<void(QMenu*)> m_menuExtras;
 };
 
 }  // namespace fc

@@ -13,4 +13,8 @@ QString UiServices::openFileName(QWidget* parent, const QString& filter) {
   return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 
+QString UiServices::saveFileName(QWidget* parent, const QString& filters, QString* chosen) {
+  return QFileDialog::getSaveFileName(parent, QString(), QString(), filters, chosen);
+}
+
 }  // namespace fc

@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -141,6 +142,22 @@ void Memo::addLine(const QString& line) {
 void Memo::clearLines() { clear(); }
 
 int Memo::lineCount() const { return document()->isEmpty() ? 0 : document()->blockCount(); }
+
+QMenu* Memo::createContextMenu(QWidget* parent) {
+  QMenu* menu = createStandardContextMenu();
+  menu->setParent(parent, menu->windowFlags());
+  if (m_menuExtras) {
+    menu->addSeparator();
+    m_menuExtras(menu);
+  }
+  return menu;
+}
+
+void Memo::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu* menu = createContextMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(e->globalPos());
+}
 
 void Memo::mouseDoubleClickEvent(QMouseEvent* e) {
   QPlainTextEdit::mouseDoubleClickEvent(e);

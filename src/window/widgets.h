@@ -1,6 +1,8 @@
 #pragma once
 // The thin widget layer the console's areas are built from.
 #include <QLabel>
+#include <QMenu>
+#include <functional>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -96,10 +98,16 @@ class Memo : public QPlainTextEdit {
   void addLine(const QString& line);
   void clearLines();
   int lineCount() const;
+  // The right-click menu: the toolkit's own entries, then what the owner adds.
+  QMenu* createContextMenu(QWidget* parent);
+  void setMenuExtras(std::function<void(QMenu*)> extras) { m_menuExtras = std::move(extras); }
  signals:
   void doubleClicked();
  protected:
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+ private:
+  std::function<void(QMenu*)> m_menuExtras;
 };
 
 // Whether the poll's ticks may run their exchanges while a handler waits:

@@ -39,6 +39,8 @@ class ConsoleProcess {
     // The engineer's own settings must not leak into a test.
     env.insert("XDG_CONFIG_HOME", m_dir.path());
     env.insert("XDG_RUNTIME_DIR", m_dir.path());
+    // Nor may a test's events go into the engineer's journal.
+    env.insert("XDG_DATA_HOME", m_dir.path());
     if (bare) {
       env.remove("DISPLAY");
       env.remove("WAYLAND_DISPLAY");

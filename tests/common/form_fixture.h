@@ -25,8 +25,15 @@ class RecordingUi : public UiServices {
  public:
   void message(QWidget*, const QString& text) override { messages << text; }
   QString openFileName(QWidget*, const QString&) override { return nextFile; }
+  QString saveFileName(QWidget*, const QString& filters, QString* chosen) override {
+    saveFilters = filters;
+    if (chosen && !nextFilter.isEmpty()) *chosen = nextFilter;
+    return nextFile;
+  }
   QStringList messages;
   QString nextFile;
+  QString nextFilter;   // the file type taken in a save dialog; empty: the first
+  QString saveFilters;  // what the last save dialog offered
 };
 
 // A poll tick at every breath of the window while it lives, as a running
@@ -54,6 +61,7 @@ class FormFixture : public ::testing::Test {
     FormOptions fo;
     fo.ui = &ui;
     fo.now = [this] { return now; };
+    adjustOptions(fo);
     form = std::make_unique<Form1>(std::move(fo));
     edit("edIP")->setText("127.0.0.1");
     edit("edPort")->setText(QString::number(gateway->port()));
@@ -62,6 +70,9 @@ class FormFixture : public ::testing::Test {
     form.reset();
     gateway->stop();
   }
+
+  // A fixture's own options for the window (a journal, ...).
+  virtual void adjustOptions(FormOptions&) {}
 
   template <class W = QWidget>
   W* ctl(const char* name) {

@@ -1,0 +1,72 @@
+#include "event_journal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace fc {
+
+QString defaultJournalPath() {
+  // On Linux and macOS this is $XDG_DATA_HOME or ~/.local/share, on Windows
+  // the local application data folder.
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         "/fire-console/events.log";
+}
+
+QString journalLine(const QDateTime& when, const QString& link, const QString& address,
+                    const QString& line) {
+  return when.toString("yyyy-MM-dd HH:mm:ss") + "  " + link + "  K=" + address + "  " + line;
+}
+
+EventJournal::EventJournal(Options options) : m_options(std::move(options)) {}
+
+bool EventJournal::fail(const QString& why) {
+  m_error = why;
+  m_file.close();
+  return false;
+}
+
+bool EventJournal::openFile() {
+  if (m_file.isOpen()) return true;
+  const QFileInfo info(m_options.path);
+  // A FIFO or a device would block the window, a directory cannot be written.
+  if (info.exists() && !info.isFile()) return fail("it is not a regular file");
+  if (!QDir().mkpath(info.absolutePath())) return fail("cannot make the folder " + info.absolutePath());
+  m_file.setFileName(m_options.path);
+  if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    return fail(m_file.errorString());
+  return true;
+}
+
+void EventJournal::rotate() {
+  m_file.close();
+  const QString& p = m_options.path;
+  if (m_options.keep <= 0) {
+    QFile::remove(p);
+    return;
+  }
+  QFile::remove(p + "." + QString::number(m_options.keep));
+  for (int i = m_options.keep - 1; i >= 1; --i)
+    QFile::rename(p + "." + QString::number(i), p + "." + QString::number(i + 1));
+  QFile::rename(p, p + ".1");
+}
+
+bool EventJournal::append(const QStringList& lines, const QDateTime& when, const QString& link,
+                          const QString& address) {
+  if (lines.isEmpty()) return true;
+  QByteArray text;
+  for (const QString& l : lines) text += journalLine(when, link, address, l).toUtf8() + '\n';
+  if (!openFile()) return false;
+  if (m_options.rotateBytes > 0 && m_file.size() > 0 && m_file.size() + text.size() > m_options.rotateBytes) {
+    rotate();
+    if (!openFile()) return false;
+  }
+  // One unbuffered write: the lines are with the system when it returns, so
+  // a killed console loses none of them.
+  if (m_file.write(text) != text.size()) return fail(m_file.errorString());
+  if (!syncFileData(m_file)) return fail("cannot force the journal to the disk");
+  m_error.clear();
+  return true;
+}
+
+}  // namespace fc

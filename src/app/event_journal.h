@@ -1,0 +1,51 @@
+#pragma once
+// The event journal: every event line the console shows is appended to a
+// file at once, with the PC's time, the link and the controller address, so
+// that what the engineer saw outlives the memo, the window and a crash.
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+namespace fc {
+
+// $XDG_DATA_HOME/fire-console/events.log (~/.local/share/... without it; on
+// Windows the local application data folder).
+QString defaultJournalPath();
+
+// "2026-12-30 18:20:01  TCP 127.0.0.1:1001  K=03  <line as shown>"
+QString journalLine(const QDateTime& when, const QString& link, const QString& address,
+                    const QString& line);
+
+class EventJournal {
+ public:
+  struct Options {
+    QString path;
+    qint64 rotateBytes = 10LL * 1024 * 1024;  // 0: one file without bound
+    int keep = 5;                             // earlier files: path.1 (newest) to path.<keep>
+  };
+  explicit EventJournal(Options options);
+
+  // Writes the lines and hands them to the system before it returns; on a
+  // disk that can lose power they are also forced out. False when they
+  // could not be written; the journal tries again at the next call.
+  bool append(const QStringList& lines, const QDateTime& when, const QString& link,
+              const QString& address);
+  const QString& path() const { return m_options.path; }
+  // Why the last append failed; empty after a good one.
+  const QString& error() const { return m_error; }
+
+ private:
+  bool openFile();
+  void rotate();
+  bool fail(const QString& why);
+
+  Options m_options;
+  QFile m_file;
+  QString m_error;
+};
+
+// Forces the file's written data to the disk.
+bool syncFileData(QFile& file);
+
+}  // namespace fc

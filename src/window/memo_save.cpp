@@ -1,0 +1,37 @@
+#include "memo_save.h"
+
+#include <QSaveFile>
+
+#include "ui_services.h"
+
+namespace fc {
+
+const char* const kSaveAsText = "Сохранить как…";
+
+namespace {
+
+const char* const kTextFilter = "Текст (*.txt)";
+const char* const kCsvFilter = "CSV (*.csv)";
+
+}  // namespace
+
+QByteArray memoText(const QStringList& lines) {
+  QByteArray out;
+  for (const QString& l : lines) out += l.toUtf8() + '\n';
+  return out;
+}
+
+bool saveMemoAs(UiServices& ui, QWidget* parent, const QStringList& lines,
+                const std::function<QByteArray()>& csv) {
+  const QString text = QString::fromUtf8(kTextFilter), csvType = QString::fromUtf8(kCsvFilter);
+  QString chosen = text;
+  const QString path = ui.saveFileName(parent, csv ? text + ";;" + csvType : text, &chosen);
+  if (path.isEmpty()) return false;
+  const QByteArray data = csv && chosen == csvType ? csv() : memoText(lines);
+  QSaveFile f(path);
+  if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit()) return true;
+  ui.message(parent, QString::fromUtf8("Не удалось сохранить %1: %2").arg(path, f.errorString()));
+  return false;
+}
+
+}  // namespace fc

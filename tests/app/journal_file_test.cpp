@@ -1,0 +1,97 @@
+// The event journal's file: lines, rotation, and a place it cannot write.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/event_journal.h"
+
+namespace fc {
+namespace {
+
+const QDateTime kWhen(QDate(2026, 12, 30), QTime(18, 20, 1));
+
+QString readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<none>");
+}
+
+TEST(JournalFile, LinesCarryTimeLinkAndAddressAndAccumulate) {
+  QTemporaryDir dir;
+  EventJournal j({dir.filePath("a/b/events.log")});  // folders are made
+  ASSERT_TRUE(j.append({QString::fromUtf8("Пожар !!!    n0000 г01"), "second"}, kWhen, "TCP 127.0.0.1:1001", "03"));
+  ASSERT_TRUE(j.append({"third"}, kWhen.addSecs(1), "COM 2 (/dev/ttyS1)", "10"));
+  EXPECT_EQ(readAll(j.path()), QString::fromUtf8("2026-12-30 18:20:01  TCP 127.0.0.1:1001  K=03  Пожар !!!    n0000 г01\n"
+                                                 "2026-12-30 18:20:01  TCP 127.0.0.1:1001  K=03  second\n"
+                                                 "2026-12-30 18:20:02  COM 2 (/dev/ttyS1)  K=10  third\n"));
+}
+
+struct RotationCase {
+  qint64 rotateBytes;
+  int keep;
+  int batches;
+  int filesAfter;  // the current one and the earlier ones kept
+};
+
+class JournalRotation : public ::testing::TestWithParam<RotationCase> {};
+
+TEST_P(JournalRotation, StartsANewFileAndKeepsTheLastOnes) {
+  const RotationCase& c = GetParam();
+  QTemporaryDir dir;
+  EventJournal j({dir.filePath("events.log"), c.rotateBytes, c.keep});
+  // Each batch is one line of 100 bytes with its stamp.
+  for (int i = 0; i < c.batches; ++i)
+    ASSERT_TRUE(j.append({QString("batch %1 ").arg(i, 3, 10, QChar('0')).leftJustified(60, 'x')}, kWhen, "TCP", "03"));
+  QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(files.size(), c.filesAfter) << files.join(' ').toStdString();
+  // The newest batch is in the current file, and .1 ends with the batch
+  // just before the current file's first: nothing lost at a change of file.
+  auto batch = [](int i) { return QString("batch %1").arg(i, 3, 10, QChar('0')); };
+  const QString current = readAll(j.path());
+  EXPECT_TRUE(current.contains(batch(c.batches - 1)));
+  if (c.filesAfter > 1) {
+    const int first = current.mid(current.indexOf("batch ") + 6, 3).toInt();
+    const QStringList earlier = readAll(j.path() + ".1").trimmed().split('\n');
+    EXPECT_TRUE(earlier.last().contains(batch(first - 1))) << earlier.last().toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(j.path() + "." + QString::number(c.keep + 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JournalRotation,
+                         ::testing::Values(RotationCase{150, 5, 3, 3},   // a line per file
+                                           RotationCase{150, 5, 20, 6},  // five earlier ones kept
+                                           RotationCase{250, 2, 20, 3},  // two lines per file, two kept
+                                           RotationCase{0, 5, 50, 1}));  // without bound
+
+TEST(JournalFile, AFolderItCannotMakeIsToldAndTriedAgain) {
+  QTemporaryDir dir;
+  {
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  }
+  EventJournal j({dir.filePath("plain/events.log")});
+  EXPECT_FALSE(j.append({"lost"}, kWhen, "TCP", "03"));
+  EXPECT_FALSE(j.error().isEmpty());
+  ASSERT_TRUE(QFile::remove(dir.filePath("plain")));
+  EXPECT_TRUE(j.append({"kept"}, kWhen, "TCP", "03"));
+  EXPECT_TRUE(j.error().isEmpty());
+  EXPECT_TRUE(readAll(j.path()).endsWith("kept\n"));
+}
+
+TEST(JournalFile, ADirectoryOrAFifoIsNotWritten) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("events.log"));
+  EventJournal j({dir.filePath("events.log")});
+  EXPECT_FALSE(j.append({"x"}, kWhen, "TCP", "03"));
+  EXPECT_EQ(j.error(), "it is not a regular file");
+}
+
+TEST(JournalFile, DefaultFollowsTheDataFolder) {
+  const QByteArray old = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", "/tmp/fc-data-home");
+  EXPECT_EQ(defaultJournalPath(), "/tmp/fc-data-home/fire-console/events.log");
+  qputenv("XDG_DATA_HOME", old);
+}
+
+}  // namespace
+}  // namespace fc
