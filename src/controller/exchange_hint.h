@@ -8,7 +8,7 @@
 
 namespace fc {
 
-constexpr size_t kHintBytesShown = 16;  // longer frames end in "…"
+constexpr size_t kHintBytesShown = 32;  // longer frames end in "…"
 
 // "Обмен 18:20:01: команда 9, отправлено 12 байт: FF 03 …; принято 1 байт: 06; успешно"
 std::string exchangeHint(const ExchangeRecord& r, int command);

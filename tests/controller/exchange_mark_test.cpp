@@ -64,11 +64,11 @@ TEST_F(ExchangeMarkTest, BarOverlapsNoControl) {
 
 TEST(ExchangeHint, TellsCommandBytesAndResult) {
   ExchangeRecord r;
-  r.sent = std::vector<uint8_t>(20, 0xAB);
+  r.sent = std::vector<uint8_t>(40, 0xAB);
   r.received = {0x06};
   r.ok = true;
   const std::string ok = exchangeHint(r, 9);
-  EXPECT_NE(ok.find("команда 9, отправлено 20 байт: AB"), std::string::npos) << ok;
+  EXPECT_NE(ok.find("команда 9, отправлено 40 байт: AB"), std::string::npos) << ok;
   EXPECT_NE(ok.find(" AB …; принято 1 байт: 06; успешно"), std::string::npos) << ok;
   r.ok = false;
   r.received.clear();
