@@ -4,6 +4,11 @@
 
 namespace fc {
 
-bool syncFileData(QFile& file) { return ::_commit(file.handle()) == 0; }
+bool syncFileData(QFile& file) {
+  // Without a C runtime descriptor for the file there is nothing more to force:
+  // the journal writes unbuffered.
+  const int fd = file.handle();
+  return fd < 0 || ::_commit(fd) == 0;
+}
 
 }  // namespace fc

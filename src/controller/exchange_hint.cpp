@@ -21,7 +21,7 @@ std::string clockText(std::chrono::system_clock::time_point t) {
   const std::time_t tt = std::chrono::system_clock::to_time_t(t);
   std::tm tm{};
 #ifdef _WIN32
-  localtime_s(&tm, &tt);
+  tm = *std::localtime(&tt);  // per thread there
 #else
   localtime_r(&tt, &tm);
 #endif
