@@ -25,9 +25,8 @@
 #include "script_ui.h"
 #include "script_words.h"
 #include "app/form.h"
-#include "window/line_log.h"
+#include "window/memo_save.h"
 #include "window/string_grid.h"
-#include "window/widgets.h"
 
 namespace fc {
 
@@ -266,9 +265,7 @@ QString ScriptRunner::Impl::cmdFile(const QStringList& a) {
 QString ScriptRunner::Impl::cmdMenu(const QStringList& a) {
   ScriptTarget t;
   if (QString e = target(a[0], false, t); !e.isEmpty()) return e;
-  std::unique_ptr<QMenu> menu;
-  if (auto* log = qobject_cast<LineLog*>(t.widget)) menu.reset(log->createContextMenu(nullptr));
-  else if (auto* memo = qobject_cast<Memo*>(t.widget)) menu.reset(memo->createContextMenu(nullptr));
+  std::unique_ptr<QMenu> menu(memoContextMenu(t.widget));
   if (!menu) return QString("menu: %1 has no menu").arg(t.name);
   if (!reachable(t)) return {};
   QStringList items;

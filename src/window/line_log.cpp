@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+
+#include "context_menu.h"
 
 namespace fc {
 
@@ -193,18 +194,10 @@ QMenu* LineLog::createContextMenu(QWidget* parent) {
   QAction* a = menu->addAction(QString::fromUtf8("Выделить всё"), this, [this] { selectAll(); });
   a->setShortcut(QKeySequence::SelectAll);
   a->setEnabled(lineCount() > 0);
-  if (m_menuExtras) {
-    menu->addSeparator();
-    m_menuExtras(menu);
-  }
-  return menu;
+  return withExtras(menu, m_menuExtras);
 }
 
-void LineLog::contextMenuEvent(QContextMenuEvent* e) {
-  QMenu* menu = createContextMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(e->globalPos());
-}
+void LineLog::contextMenuEvent(QContextMenuEvent* e) { popupMenu(createContextMenu(this), e); }
 
 void LineLog::keyPressEvent(QKeyEvent* e) {
   if (e->matches(QKeySequence::SelectAll) && lineCount() > 0) {

@@ -2,7 +2,9 @@
 
 #include <QSaveFile>
 
+#include "line_log.h"
 #include "ui_services.h"
+#include "widgets.h"
 
 namespace fc {
 
@@ -14,6 +16,12 @@ const char* const kTextFilter = "Текст (*.txt)";
 const char* const kCsvFilter = "CSV (*.csv)";
 
 }  // namespace
+
+QMenu* memoContextMenu(QWidget* w) {
+  if (auto* log = qobject_cast<LineLog*>(w)) return log->createContextMenu(nullptr);
+  if (auto* memo = qobject_cast<Memo*>(w)) return memo->createContextMenu(nullptr);
+  return nullptr;
+}
 
 QByteArray memoText(const QStringList& lines) {
   QByteArray out;

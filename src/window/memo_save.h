@@ -21,6 +21,10 @@ extern const char* const kSaveAsText;  // the menu entry
 bool saveMemoAs(UiServices& ui, QWidget* parent, const QStringList& lines,
                 const std::function<QByteArray()>& csv = {});
 
+// The right-click menu of a memo (an event log or a plain memo), as a right
+// click would show it; null for any other control. The caller owns it.
+QMenu* memoContextMenu(QWidget* memo);
+
 // The lines as a text file: UTF-8, each ended by a line break.
 QByteArray memoText(const QStringList& lines);
 

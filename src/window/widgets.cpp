@@ -1,6 +1,7 @@
 #include "widgets.h"
 
-#include <QContextMenuEvent>
+#include "context_menu.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -146,18 +147,10 @@ int Memo::lineCount() const { return document()->isEmpty() ? 0 : document()->blo
 QMenu* Memo::createContextMenu(QWidget* parent) {
   QMenu* menu = createStandardContextMenu();
   menu->setParent(parent, menu->windowFlags());
-  if (m_menuExtras) {
-    menu->addSeparator();
-    m_menuExtras(menu);
-  }
-  return menu;
+  return withExtras(menu, m_menuExtras);
 }
 
-void Memo::contextMenuEvent(QContextMenuEvent* e) {
-  QMenu* menu = createContextMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(e->globalPos());
-}
+void Memo::contextMenuEvent(QContextMenuEvent* e) { popupMenu(createContextMenu(this), e); }
 
 void Memo::mouseDoubleClickEvent(QMouseEvent* e) {
   QPlainTextEdit::mouseDoubleClickEvent(e);

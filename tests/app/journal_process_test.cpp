@@ -6,23 +6,17 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
 
 #include "app/console_process.h"
+#include "common/file_lines.h"
 
 namespace fc::test {
 namespace {
-
-QStringList fileLines(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QStringList l = QString::fromUtf8(f.readAll()).split('\n');
-  if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
-  return l;
-}
 
 // The event lines of "mmSob[I]: LINE" output.
 QStringList printedEvents(const QString& out) {

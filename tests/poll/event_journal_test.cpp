@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "app/event_journal.h"
+#include "common/file_lines.h"
 #include "common/form_fixture.h"
 #include "common/sim_link.h"
 #include "keys/key_list_panel.h"
@@ -18,19 +19,9 @@
 namespace fc::test {
 namespace {
 
-QStringList fileLines(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QStringList l = QString::fromUtf8(f.readAll()).split('\n');
-  if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
-  return l;
-}
-
 // Runs the entry of a control's right-click menu, as a click on it would.
 bool runMenuEntry(QWidget* w, const QString& text) {
-  std::unique_ptr<QMenu> menu;
-  if (auto* log = qobject_cast<LineLog*>(w)) menu.reset(log->createContextMenu(nullptr));
-  else if (auto* memo = qobject_cast<Memo*>(w)) menu.reset(memo->createContextMenu(nullptr));
+  std::unique_ptr<QMenu> menu(memoContextMenu(w));
   if (!menu) return false;
   for (QAction* a : menu->actions())
     if (a->text() == text) {
