@@ -123,7 +123,7 @@ TEST_F(JournalWindowTest, SaveAsWritesTheMemoAndItsCsv) {
 }
 
 TEST_F(JournalWindowTest, KeyMemoSavesItsLines) {
-  auto* mmTm = ctl<Memo>("mmTm");
+  auto* mmTm = ctl<LineLog>("mmTm");
   ui.nextFile = dir.filePath("keys.txt");
   ASSERT_TRUE(runMenuEntry(mmTm, QString::fromUtf8(kSaveAsText)));
   EXPECT_EQ(fileLines(ui.nextFile), mmTm->lines());
