@@ -82,17 +82,17 @@ void readJournal(const QSettings& ini, Settings& s, const std::function<void(con
   const QString on = valueText(ini, "journal/enabled").trimmed().toLower();
   if (on == "false" || on == "0" || on == "no" || on == "off") s.journalEnabled = false;
   else if (!on.isEmpty() && on != "true" && on != "1" && on != "yes" && on != "on")
-    warn("journal/enabled is not true or false: " + on);
+    warn("journal/enabled is not true or false: " + quoted(on));
   const QString file = valueText(ini, "journal/file").trimmed();
   if (!file.contains(QChar(0))) s.journalFile = file.toStdString();
-  else warn("journal/file ignored");
+  else warn("journal/file ignored: " + quoted(file));
   auto count = [&](const char* key, int& into, int max) {
     const QString t = valueText(ini, key).trimmed();
     if (t.isEmpty()) return;
     bool ok = false;
     const int v = t.toInt(&ok, 10);
     if (ok && v >= 0 && v <= max) into = v;
-    else warn(QString("%1 is not a number from 0 to %2: %3").arg(key).arg(max).arg(t));
+    else warn(QString("%1 is not a number from 0 to %2: %3").arg(key).arg(max).arg(quoted(t)));
   };
   count("journal/rotate_mb", s.journalRotateMb, 100000);
   count("journal/keep", s.journalKeep, 99);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/event_journal.h"
+#include "app/settings_file.h"
 
 namespace fc {
 namespace {
@@ -91,6 +92,39 @@ TEST(JournalFile, DefaultFollowsTheDataFolder) {
   qputenv("XDG_DATA_HOME", "/tmp/fc-data-home");
   EXPECT_EQ(defaultJournalPath(), "/tmp/fc-data-home/fire-console/events.log");
   qputenv("XDG_DATA_HOME", old);
+}
+
+}  // namespace
+}  // namespace fc
+
+namespace fc {
+namespace {
+
+Settings journalSettings(const QByteArray& ini, QString* warnings) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath("console.ini"));
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[journal]\n" + ini);
+  f.close();
+  return loadSettings(f.fileName(), warnings);
+}
+
+TEST(JournalSettings, TakenOrWarnedWithTheDefaultsKept) {
+  QString w;
+  Settings s = journalSettings("enabled=off\nfile=/tmp/j.log\nrotate_mb=0\nkeep=2\n", &w);
+  EXPECT_TRUE(w.isEmpty()) << w.toStdString();
+  EXPECT_FALSE(s.journalEnabled);
+  EXPECT_EQ(s.journalFile, "/tmp/j.log");
+  EXPECT_EQ(s.journalRotateMb, 0);
+  EXPECT_EQ(s.journalKeep, 2);
+
+  w.clear();
+  s = journalSettings("enabled=maybe\nrotate_mb=-1\nkeep=lots\n", &w);
+  EXPECT_TRUE(s.journalEnabled);
+  EXPECT_EQ(s.journalRotateMb, 10);
+  EXPECT_EQ(s.journalKeep, 5);
+  EXPECT_EQ(w.count('\n'), 3) << w.toStdString();
+  EXPECT_TRUE(w.contains("journal/enabled")) << w.toStdString();
 }
 
 }  // namespace
