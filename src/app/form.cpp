@@ -1,9 +1,12 @@
 #include "form.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <cstdio>
@@ -33,6 +36,14 @@
 
 namespace fc {
 
+QPoint fittedPosition(QPoint wanted, QSize frame, const QRect& available) {
+  // Pulled back from the right and bottom edges first, so that a window
+  // larger than the screen keeps its top left corner (and title bar) on it.
+  auto fit = [](int at, int size, int lo, int hi) { return std::max(lo, std::min(at, hi - size)); };
+  return {fit(wanted.x(), frame.width(), available.left(), available.left() + available.width()),
+          fit(wanted.y(), frame.height(), available.top(), available.top() + available.height())};
+}
+
 Form1::Form1(FormOptions options)
     : QWidget(nullptr), m_options(std::move(options)), m_tx(m_state, m_link) {
   setObjectName("Form1");
@@ -41,7 +52,10 @@ Form1::Form1(FormOptions options)
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(1005, 685);
-  move(198, 112);
+  // The window manager's frame is not known before the window is shown;
+  // allow for a title bar and thin borders.
+  const QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
+  move(scr ? fittedPosition({198, 112}, size() + QSize(8, 32), scr->availableGeometry()) : QPoint(198, 112));
   // A narrow sans with Cyrillic, close to the metrics the layout was made for.
   QFont f;
   f.setFamilies({"Liberation Sans", "Arial", "DejaVu Sans"});

@@ -39,6 +39,10 @@ struct FormOptions {
   EventJournal* journal = nullptr;          // null: event lines are not kept
 };
 
+// Where a window of frame size `frame` goes: at `wanted` when it fits the
+// available area, else moved so that as much of it as its size allows is on it.
+QPoint fittedPosition(QPoint wanted, QSize frame, const QRect& available);
+
 class Form1 : public QWidget {
   Q_OBJECT
  public:

@@ -47,6 +47,24 @@ TEST(StartupPlain, GatewayFieldsStartFromTheSettings) {
   EXPECT_EQ(plain.findChild<QLineEdit*>("edIP")->text(), "10.1.2.3");
 }
 
+// The window keeps its place where it fits; on a smaller screen it moves so
+// that all of it is on the screen, or at least its top left corner.
+TEST(Placement, TheWindowStaysOnTheAvailableArea) {
+  const QSize frame(1013, 717);  // the window with a title bar and borders
+  struct Case {
+    const char* what;
+    QRect available;
+    QPoint at;
+  };
+  for (const Case& c : {Case{"full HD", {0, 0, 1920, 1040}, {198, 112}},
+                        Case{"1366 x 768 with a panel", {0, 0, 1366, 728}, {198, 11}},
+                        Case{"a panel on top", {0, 120, 1366, 648}, {198, 120}},
+                        Case{"a scaled laptop, too small", {0, 0, 960, 540}, {0, 0}},
+                        Case{"a second screen on the left", {-1280, 0, 1280, 1024}, {-1280 + 267, 112}}}) {
+    EXPECT_EQ(fittedPosition({198, 112}, frame, c.available), c.at) << c.what;
+  }
+}
+
 TEST_F(StartupTest, HelpMemosHoldTheirTextsAndToggle) {
   auto* m1 = ctl<Memo>("Memo1");
   auto* m2 = ctl<Memo>("Memo2");
