@@ -7,14 +7,17 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
 "$here/scripts/build.sh" fire-console
 cd "$here"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
 script=scripts/guide_pictures.fcs
 if [ $# -ge 1 ]; then
   mkdir -p "$1"
-  script="$(mktemp)"
-  trap 'rm -f "$script"' EXIT
+  script="$tmp/pictures.fcs"
   sed "s|docs/guide/|$1/|" scripts/guide_pictures.fcs >"$script"
 fi
-run=("${FC_BUILD_DIR:-$here/build}/src/fire-console" --demo --script "$script")
+# The demo's events stay out of the engineer's own journal.
+run=("${FC_BUILD_DIR:-$here/build}/src/fire-console" --demo --journal "$tmp/events.log"
+     --script "$script")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   xvfb-run -a -s "-screen 0 1280x800x24" "${run[@]}"
 else
