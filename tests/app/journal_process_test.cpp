@@ -12,7 +12,7 @@
 
 #include <csignal>
 
-#include "app/console_process.h"
+#include "console_process.h"
 #include "common/file_lines.h"
 
 namespace fc::test {
