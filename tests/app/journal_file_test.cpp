@@ -90,7 +90,13 @@ TEST(JournalFile, ADirectoryOrAFifoIsNotWritten) {
 TEST(JournalFile, DefaultFollowsTheDataFolder) {
   const QByteArray old = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", "/tmp/fc-data-home");
+#ifdef _WIN32
+  // Windows has no XDG folders: the local application data folder.
+  EXPECT_TRUE(defaultJournalPath().endsWith("/AppData/Local/fire-console/events.log", Qt::CaseInsensitive))
+      << defaultJournalPath().toStdString();
+#else
   EXPECT_EQ(defaultJournalPath(), "/tmp/fc-data-home/fire-console/events.log");
+#endif
   qputenv("XDG_DATA_HOME", old);
 }
 
