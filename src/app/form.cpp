@@ -111,6 +111,8 @@ Form1::Form1(FormOptions options)
   });
   wirePoll();
   m_exchangeMark = std::make_unique<ExchangeMarkPanel>(this, m_linkPanel->edTextRs());
+  connect(m_linkPanel.get(), &LinkPanel::openFailureChanged, m_exchangeMark.get(),
+          &ExchangeMarkPanel::setOpenFailure);
   m_tx.setObserver([this](const ExchangeRecord& r) { exchangeObserved(r); });
   wireJournal();
   connect(m_mainPanel.get(), &MainPanel::displayModeChanged, m_deviceTablePanel.get(),

@@ -49,8 +49,14 @@ void ExchangeMarkPanel::addNotice(const QString& text) {
   updateHint();
 }
 
+void ExchangeMarkPanel::setOpenFailure(const QString& reason) {
+  m_openFailure = reason;
+  updateHint();
+}
+
 void ExchangeMarkPanel::updateHint() {
   QStringList parts;
+  if (!m_openFailure.isEmpty()) parts << m_openFailure;
   if (!m_last.isEmpty()) parts << m_last;
   parts << m_notices;
   m_status->setToolTip(parts.join('\n'));

@@ -3,7 +3,8 @@
 // are: a bar over the status edit lights green after a good exchange and red
 // after a failed one for about a second, and the edit's hint tells the last
 // exchange's command, bytes and result. Lasting notices (a journal that
-// cannot be written) follow in the same hint.
+// cannot be written) follow in the same hint, after the reason a port did
+// not open while the status says so.
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -25,6 +26,8 @@ class ExchangeMarkPanel : public QObject {
 
   void exchanged(const ExchangeRecord& r, int command);
   void addNotice(const QString& text);
+  // Why the port did not open, first in the hint while it holds; empty: none.
+  void setOpenFailure(const QString& reason);
 
   Mark mark() const { return m_mark; }
   QWidget* markWidget() const { return m_bar; }
@@ -38,6 +41,7 @@ class ExchangeMarkPanel : public QObject {
   QTimer m_off;
   Mark m_mark = Mark::None;
   QString m_last;
+  QString m_openFailure;
   QStringList m_notices;
 };
 

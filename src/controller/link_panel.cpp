@@ -79,6 +79,13 @@ void LinkPanel::showStatus() {
   m_statusQueued = false;
   const QString t = QString::fromStdString(m_ctx.link.status);
   if (m_edTextRs->text() != t) m_edTextRs->setText(t);
+  // The reason a port did not open goes with "Порт занят" only.
+  const bool busy = m_ctx.link.status == resultText(ResultCode::PortBusy);
+  const QString reason = busy ? m_openFailure : QString();
+  if (reason != m_shownFailure) {
+    m_shownFailure = reason;
+    emit openFailureChanged(reason);
+  }
 }
 
 LinkPanel::~LinkPanel() {
@@ -138,6 +145,7 @@ void LinkPanel::sbOnOfRsClick() {
 void LinkPanel::openCom() {
   const std::string path = m_ctx.settings.devicePathFor(m_cbNcomm->currentText().toStdString());
   if (path.empty() || !m_serial.open(path)) {
+    m_openFailure = QString::fromStdString(path.empty() ? std::string() : m_serial.openError());
     m_ctx.link.setStatus(ResultCode::PortBusy);
     return;
   }

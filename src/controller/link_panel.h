@@ -35,6 +35,8 @@ class LinkPanel : public QObject {
 
  signals:
   void exitRequested();
+  // The system's reason while the status says a port did not open; empty otherwise.
+  void openFailureChanged(const QString& reason);
 
  private:
   void setIndicator(bool open);
@@ -54,6 +56,8 @@ class LinkPanel : public QObject {
   SpeedButton* m_sbOnOfRs;
   Edit* m_edColorRS;
   Edit* m_edTextRs;
+  QString m_openFailure;  // the system's reason the last port open failed
+  QString m_shownFailure;  // what openFailureChanged last told
   QLabel* m_lbIP;
   Edit* m_edIP;
   QLabel* m_lbPort;

@@ -5,12 +5,15 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <chrono>
 #include <iterator>
 
@@ -85,7 +88,34 @@ void tryLowLatency(int fd) {
   }
 }
 
+// The name of the group that owns path; its number when it has no name.
+// Read from /etc/group itself: fire-cli is linked statically, where the C
+// library's group lookup would need its shared modules at run time.
+std::string deviceGroup(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  const std::string gid = std::to_string(st.st_gid);
+  std::ifstream groups("/etc/group");
+  for (std::string line; std::getline(groups, line);) {
+    // name:password:gid:members
+    const size_t a = line.find(':');
+    const size_t b = a == std::string::npos ? a : line.find(':', a + 1);
+    const size_t c = b == std::string::npos ? b : line.find(':', b + 1);
+    if (c != std::string::npos && a > 0 && line.compare(b + 1, c - b - 1, gid) == 0)
+      return line.substr(0, a);
+  }
+  return gid;
+}
+
 }  // namespace
+
+std::string openFailureHint(const std::string& path, int err, const std::string& deviceGroup) {
+  std::string hint = path + ": " + std::strerror(err);
+  if ((err == EACCES || err == EPERM) && !deviceGroup.empty())
+    hint += ". Пользователь должен входить в группу \"" + deviceGroup +
+            "\", которой принадлежит устройство";
+  return hint;
+}
 
 std::string comDevicePath(int n) { return "/dev/ttyS" + std::to_string(n - 1); }
 
@@ -95,10 +125,21 @@ PosixSerialLine::~PosixSerialLine() { close(); }
 
 bool PosixSerialLine::open(const std::string& path) {
   close();
+  m_openError.clear();
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+  if (fd < 0) {
+    const int err = errno;
+    m_openError = openFailureHint(path, err, err == EACCES ? deviceGroup(path) : std::string());
+    return false;
+  }
+  int err = 0;
+  if (!::isatty(fd)) err = ENOTTY;
+  // Another program holding the lock makes the port busy, whatever flock calls it.
+  else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) err = errno == EWOULDBLOCK ? EBUSY : errno;
+  else if (::ioctl(fd, TIOCEXCL) != 0) err = errno;
+  if (err != 0) {
     ::close(fd);
+    m_openError = openFailureHint(path, err, {});
     return false;
   }
   tryLowLatency(fd);

@@ -60,6 +60,8 @@ class Win32SerialLine : public SerialLine {
   bool open(const std::string& path);
   void close();
   bool isOpen() const { return m_handle != nullptr; }
+  // The system's text for why the last open failed; empty after one that worked.
+  const std::string& openError() const { return m_openError; }
 
   bool configure(int speed, Parity parity) override;
   bool setParity(Parity parity) override;
@@ -77,6 +79,7 @@ class Win32SerialLine : public SerialLine {
   void noteSettingError();
 
   void* m_handle = nullptr;  // HANDLE; null while closed
+  std::string m_openError;
   int m_readTimeoutMs = -1;  // what the driver holds now; -1 unknown
   bool m_lost = false;
 };
@@ -93,6 +96,8 @@ class PosixSerialLine : public SerialLine {
   bool open(const std::string& path);
   void close();
   bool isOpen() const { return m_fd >= 0; }
+  // Why the last open failed (openFailureHint); empty after one that worked.
+  const std::string& openError() const { return m_openError; }
   int fd() const { return m_fd; }
 
   bool configure(int speed, Parity parity) override;
@@ -116,6 +121,7 @@ class PosixSerialLine : public SerialLine {
   void noteErrno();
   void noteEvents(short revents);
 
+  std::string m_openError;
   int m_fd = -1;
   int m_timer = -1;  // timerfd that ends read waits on time
   bool m_lost = false;
@@ -127,6 +133,11 @@ class PosixSerialLine : public SerialLine {
 };
 
 using PlatformSerialLine = PosixSerialLine;
+
+// What an open of path that failed with err says to the user: the system's
+// text, and for a refused permission the group that owns the device
+// (deviceGroup, empty when unknown), which the user must be a member of.
+std::string openFailureHint(const std::string& path, int err, const std::string& deviceGroup);
 
 #endif
 

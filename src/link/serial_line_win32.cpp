@@ -11,6 +11,15 @@ constexpr DWORD kInputQueue = 256;
 
 HANDLE handleOf(void* h) { return static_cast<HANDLE>(h); }
 
+// The system's text for an error code, without its trailing line break.
+std::string systemMessage(const std::string& path, DWORD code) {
+  char buf[512] = {};
+  DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, buf, sizeof buf, nullptr);
+  while (n > 0 && (buf[n - 1] == '\r' || buf[n - 1] == '\n' || buf[n - 1] == ' ')) --n;
+  std::string text = n > 0 ? std::string(buf, n) : "error " + std::to_string(code);
+  return path + ": " + text;
+}
 
 }  // namespace
 
@@ -22,14 +31,19 @@ Win32SerialLine::~Win32SerialLine() { close(); }
 
 bool Win32SerialLine::open(const std::string& path) {
   close();
+  m_openError.clear();
   // No sharing: a second opener gets an invalid handle, as the port is busy.
   HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_NO_BUFFERING, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  if (h == INVALID_HANDLE_VALUE) {
+    m_openError = systemMessage(path, ::GetLastError());
+    return false;
+  }
   // Only a comm device has a line state; a plain file is refused here.
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
   if (!::GetCommState(h, &dcb)) {
+    m_openError = systemMessage(path, ::GetLastError());
     ::CloseHandle(h);
     return false;
   }

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "common/form_fixture.h"
 #include "common/pty_pair.h"
 #include "link/tcp_client.h"
@@ -69,11 +71,21 @@ TEST_F(LinkControlTest, ChoiceSetsTheDefaultsOfItsKindOfLink) {
   }
 }
 
-TEST_F(LinkControlTest, MissingComDeviceIsBusy) {
+TEST_F(LinkControlTest, MissingComDeviceIsBusyWithTheReasonInTheHint) {
   choose("/dev/no-such-serial-device");
   click("sbOnOfRs");
   EXPECT_EQ(status(), QString::fromUtf8("Порт занят"));
   EXPECT_EQ(indicator(), "clRed");
+  EXPECT_EQ(edit("edTextRs")->toolTip(),
+            QString::fromStdString(std::string("/dev/no-such-serial-device: ") +
+                                   std::strerror(ENOENT)));
+  // The reason goes with that status only.
+  Pty pty;
+  choose(pty.slave);
+  click("sbOnOfRs");
+  EXPECT_EQ(status(), QString::fromUtf8("Порт открыт"));
+  EXPECT_FALSE(edit("edTextRs")->toolTip().contains("no-such-serial-device"))
+      << edit("edTextRs")->toolTip().toStdString();
 }
 
 TEST_F(LinkControlTest, ComOpensAndClosesOnAPty) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -384,6 +388,71 @@ TEST(PosixSerialLine, MissingOrNonTerminalPathFails) {
   EXPECT_FALSE(line.configure(9600, Parity::Mark));
   EXPECT_FALSE(line.writeByte(1));
   EXPECT_EQ(line.readByte(10), std::nullopt);
+}
+
+TEST(OpenFailureHint, SaysTheSystemsReasonAndForPermissionTheOwningGroup) {
+  struct Case {
+    int err;
+    const char* group;
+    bool namesGroup;
+  };
+  const Case cases[] = {{ENOENT, "", false},       {EBUSY, "dialout", false},
+                        {EACCES, "dialout", true}, {EACCES, "", false},
+                        {ENOTTY, "", false}};
+  for (const auto& c : cases) {
+    const std::string hint = openFailureHint("/dev/ttyUSB0", c.err, c.group);
+    const std::string reason = std::string("/dev/ttyUSB0: ") + std::strerror(c.err);
+    EXPECT_EQ(hint.substr(0, reason.size()), reason) << hint;
+    EXPECT_EQ(hint.find("группу") != std::string::npos, c.namesGroup) << hint;
+    if (c.namesGroup) {
+      EXPECT_NE(hint.find("\"dialout\""), std::string::npos) << hint;
+    }
+  }
+}
+
+TEST(OpenFailureHint, RealOpensKeepTheirReason) {
+  PosixSerialLine line;
+  EXPECT_FALSE(line.open("/dev/no-such-serial-device"));
+  EXPECT_EQ(line.openError(),
+            std::string("/dev/no-such-serial-device: ") + std::strerror(ENOENT));
+  char plain[] = "/tmp/serial-hint-XXXXXX";
+  const int fd = ::mkstemp(plain);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_FALSE(line.open(plain)) << "a plain file is no serial line";
+  EXPECT_EQ(line.openError(), std::string(plain) + ": " + std::strerror(ENOTTY));
+
+  // A device the user may not open: root is let through everywhere, so the
+  // open is made by a child that gave root up.
+  ASSERT_EQ(::chmod(plain, 0), 0);
+  struct stat st{};
+  ASSERT_EQ(::stat(plain, &st), 0);
+  const group* g = ::getgrgid(st.st_gid);
+  const std::string groupName = g ? g->gr_name : std::to_string(st.st_gid);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    PosixSerialLine l;
+    const bool opened = l.open(plain);
+    const std::string& e = l.openError();
+    (void)!::write(fds[1], e.data(), e.size());
+    ::_exit(opened ? 1 : 0);
+  }
+  ::close(fds[1]);
+  std::string got;
+  char buf[256];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, size_t(n));
+  ::close(fds[0]);
+  int wst = 0;
+  ::waitpid(child, &wst, 0);
+  ::unlink(plain);
+  ASSERT_TRUE(WIFEXITED(wst) && WEXITSTATUS(wst) == 0) << got;
+  EXPECT_EQ(got, openFailureHint(plain, EACCES, groupName));
+  EXPECT_NE(got.find("\"" + groupName + "\""), std::string::npos) << got;
 }
 
 }  // namespace
