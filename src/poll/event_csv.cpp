@@ -37,19 +37,20 @@ std::string eventCsvHeader() {
 
 std::string eventCsvRow(const EventRecord& r, uint32_t address, int yearTens, std::string_view pcTime) {
   // The same fields the memo line shows, decoded the same way.
+  const EventStamp t = eventStamp(r);
   std::string stamp;
-  two(stamp, r[4] >> 3);
+  two(stamp, t.day);
   stamp += '.';
-  two(stamp, r[3] & 0x0F);
+  two(stamp, t.month);
   stamp += '.';
   stamp += char('0' + yearTens % 10);
-  stamp += "0123456789ABCDEF"[r[3] >> 4];
+  stamp += "0123456789ABCDEF"[t.yearDigit];
   stamp += ' ';
-  two(stamp, (r[4] & 7) * 4 + (r[5] >> 6));
+  two(stamp, t.hours);
   stamp += ':';
-  two(stamp, r[5] & 0x3F);
+  two(stamp, t.minutes);
   stamp += ':';
-  two(stamp, r[6] & 0x3F);
+  two(stamp, t.seconds);
 
   const std::string letter = eventSourceLetter(r[7]);
   const std::string source = ByteToHex(r[2]);

@@ -126,11 +126,7 @@ std::string eventLine(const EventRecord& r, uint32_t address, int yearTens) {
 }
 
 void appendEventLine(std::string& s, const EventRecord& r, uint32_t address, int yearTens) {
-  const int day = r[4] >> 3;
-  const int month = r[3] & 0x0F;
-  const int hours = (r[4] & 7) * 4 + (r[5] >> 6);
-  const int minutes = r[5] & 0x3F;
-  const int seconds = r[6] & 0x3F;
+  const EventStamp t = eventStamp(r);
 
   putName(s, r[7], r[1]);
   // The fixed part is written into a small buffer and appended at once: a
@@ -155,14 +151,14 @@ void appendEventLine(std::string& s, const EventRecord& r, uint32_t address, int
   for (const char* l = sourceLetter(r[7]); *l; ++l) *p++ = *l;
   hex(r[2]);
   *p++ = ' ';
-  two(day);
-  two(month);
+  two(t.day);
+  two(t.month);
   *p++ = char('0' + yearTens % 10);
-  *p++ = kHex[r[3] >> 4];
+  *p++ = kHex[t.yearDigit];
   *p++ = '.';
-  two(hours);
-  two(minutes);
-  two(seconds);
+  two(t.hours);
+  two(t.minutes);
+  two(t.seconds);
   *p++ = ' ';
   *p++ = 't';
   hex(r[7]);

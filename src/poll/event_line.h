@@ -13,6 +13,15 @@ constexpr int kEventNameLength = 12;   // code points, trailing blanks included
 constexpr uint8_t kLastNamedEvent = 0x32;
 constexpr uint8_t kPowerEvent = 0x11;
 
+// The record's time stamp, packed in bytes 3 to 6 as the controller keeps it;
+// the year is only its last digit.
+struct EventStamp {
+  int day, month, yearDigit, hours, minutes, seconds;
+};
+constexpr EventStamp eventStamp(const EventRecord& r) {
+  return {r[4] >> 3, r[3] & 0x0F, r[3] >> 4, (r[4] & 7) * 4 + (r[5] >> 6), r[5] & 0x3F, r[6] & 0x3F};
+}
+
 // The 12-character name the record's code (and, for power events, byte 1) chooses.
 std::string eventName(uint8_t code, uint8_t detail1);
 // "д", "г", "л", "т", "р", or "-" for codes without a name.
