@@ -82,8 +82,9 @@ run "${src[@]}" verify "$(cli_path "$conf")"; expect "verify the source" 0 '^no 
 
 # The other field commands on the same controller.
 run "${src[@]}" tables; expect "tables" 0 '^devices \(count 0\)' '^reactions \(count 96\)' '^timers \(count 255\)' '^  31 [0-9A-F]{2} [0-9]{2} [0-9]{2} [0-9]{2}$'
-run "${src[@]}" clock set 31.12.26 23:59:59; expect "clock set" 0 '^31\.12\.26 чт 23\.59\.59$'
-run "${src[@]}" clock; expect "clock after set" 0 '^31\.12\.26 чт 23:59:'
+# The simulated clock runs on, so the read back has a minute of slack before the day turns.
+run "${src[@]}" clock set 31.12.26 23:58:05; expect "clock set" 0 '^31\.12\.26 чт 23\.58\.05$'
+run "${src[@]}" clock; expect "clock after set" 0 '^31\.12\.26 чт 23:5[89]:'
 run "${src[@]}" clock set 29.02.26 10:00:00; expect "clock set, no such day" 2 'DD.MM.YY HH:MM:SS'
 run --address 01 "${src[@]}" search; expect "search" 0 '^03$'
 run "${src[@]}" status --json; expect "status json" 0 '^\{"command":"status","ok":true,"text":"[0-9A-F]{2} .*","decoded":'
