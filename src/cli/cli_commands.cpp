@@ -201,21 +201,27 @@ bool planCommand(const std::vector<std::string>& cmd, bool tcp, Plan& plan, std:
   return false;
 }
 
+size_t planWriteBytes(const Plan& plan) {
+  size_t n = 0;
+  for (const Step& s : plan.steps) n += writeDataBytes(s.request);
+  return n;
+}
+
 bool runPlan(const Plan& plan, Transaction& tx, ConsoleState& state, const LinkState& link,
-             std::string& output) {
+             std::string& output, WriteProgress& progress) {
   std::vector<uint8_t> bytes;
-  size_t written = 0;
-  size_t toWrite = 0;
-  for (const Step& s : plan.steps) toWrite += writeDataBytes(s.request);
+  progress = {0, planWriteBytes(plan)};
   for (const Step& s : plan.steps) {
+    // Sized before the run: the transaction normalises the payload it is given.
     const size_t carries = writeDataBytes(s.request);
     if (!tx.run(s.request)) {
       // Pieces before this one are in the memory: say how much.
       output.clear();
-      if (written > 0) output = "wrote " + std::to_string(written) + " of " + std::to_string(toWrite) + " bytes";
+      if (progress.written > 0)
+        output = "wrote " + std::to_string(progress.written) + " of " + std::to_string(progress.of) + " bytes";
       return false;
     }
-    written += carries;
+    progress.written += carries;
     if (s.takeAck) bytes.push_back(requestChecksum(link, state));
     bytes.insert(bytes.end(), state.replyBuffer.begin(), state.replyBuffer.begin() + static_cast<long>(s.take));
   }

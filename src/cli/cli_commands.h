@@ -28,11 +28,22 @@ struct Plan {
 // usage error (nothing is sent then). tcp: the reply rules of the gateway link.
 bool planCommand(const std::vector<std::string>& command, bool tcp, Plan& plan, std::string& error);
 
+// How far a write got: the data bytes of the exchanges that succeeded, of
+// all the plan carries (0 for a command that writes nothing).
+struct WriteProgress {
+  size_t written = 0;
+  size_t of = 0;
+};
+
+// The data bytes the plan's writes carry.
+size_t planWriteBytes(const Plan& plan);
+
 // Runs the steps in order, stopping at the first failed exchange (false; the
 // status text is in link.status, and output says how much of a split write
 // landed before it, "wrote 128 of 200 bytes", or is empty). On success output
-// holds the line to print (none for Show::Nothing).
+// holds the line to print (none for Show::Nothing). progress: how far the
+// writes got, either way.
 bool runPlan(const Plan& plan, Transaction& tx, ConsoleState& state, const LinkState& link,
-             std::string& output);
+             std::string& output, WriteProgress& progress);
 
 }  // namespace fc::cli

@@ -633,9 +633,12 @@ std::string plainJson(const std::vector<std::string>& command, const std::string
   return j.text();
 }
 
-std::string failureJson(const std::string& verb, int exitCode, const std::string& status) {
+std::string failureJson(const std::string& verb, int exitCode, const std::string& status,
+                        const WriteProgress* progress) {
   JsonObject j;
   j.add("command", verb).add("ok", false).add("exit", exitCode).add("status", status);
+  if (progress && progress->of > 0)
+    j.add("written", static_cast<long long>(progress->written)).add("of", static_cast<long long>(progress->of));
   return j.text();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_commands.h"
 #include "cli_options.h"
 #include "config_file.h"
 #include "keys/key_file.h"
@@ -41,6 +42,8 @@ int runField(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleSt
 
 // The JSON object of the plain commands (status, clock, read, write, raw).
 std::string plainJson(const std::vector<std::string>& command, const std::string& output);
-std::string failureJson(const std::string& verb, int exitCode, const std::string& status);
+// A failure; a failed write also says how far it got ("written", "of").
+std::string failureJson(const std::string& verb, int exitCode, const std::string& status,
+                        const WriteProgress* progress = nullptr);
 
 }  // namespace fc::cli

@@ -23,9 +23,11 @@ int usageError(const std::string& why) {
   return 2;
 }
 
-int linkError(const fc::cli::Options& opt, const std::string& status) {
+int linkError(const fc::cli::Options& opt, const std::string& status,
+              const fc::cli::WriteProgress* progress = nullptr) {
   std::fprintf(stderr, "%s\n", status.c_str());
-  if (opt.json && !opt.command.empty()) std::printf("%s\n", fc::cli::failureJson(opt.command[0], 1, status).c_str());
+  if (opt.json && !opt.command.empty())
+    std::printf("%s\n", fc::cli::failureJson(opt.command[0], 1, status, progress).c_str());
   return 1;
 }
 
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     if (trace == nullptr) return usageError("cannot open the trace file " + opt.traceFile);
   }
 
+  // A failed write says how far it got, even when the link never opened.
+  cli::WriteProgress progress{0, isField ? 0 : cli::planWriteBytes(plan)};
   ConsoleState state;
   LinkState link;
   link.addressText = opt.address.empty() ? cli::defaultAddress(opt.link) : opt.address;
@@ -73,13 +77,13 @@ int main(int argc, char** argv) {
   if (tcp) {
     link.portChoice = "TCP";
     if (!client.startConnect(opt.host, opt.port) || !client.pollConnected(opt.timeoutMs)) {
-      return linkError(opt, std::string(fc::resultText(fc::ResultCode::NoConnection)));
+      return linkError(opt, std::string(fc::resultText(fc::ResultCode::NoConnection)), &progress);
     }
     link.tcp = &client;
   } else {
     const std::string path = opt.link == cli::LinkKind::Com ? comDevicePath(opt.com) : opt.device;
     link.portChoice = opt.link == cli::LinkKind::Com ? std::to_string(opt.com) : opt.device;
-    if (!line.open(path)) return linkError(opt, std::string(fc::resultText(fc::ResultCode::PortBusy)));
+    if (!line.open(path)) return linkError(opt, std::string(fc::resultText(fc::ResultCode::PortBusy)), &progress);
     link.serial = &line;
   }
   link.open = true;
@@ -99,10 +103,10 @@ int main(int argc, char** argv) {
   std::string output;
   if (isField) {
     code = cli::runField(field, opt, tx, state, link);
-  } else if (!cli::runPlan(plan, tx, state, link, output)) {
+  } else if (!cli::runPlan(plan, tx, state, link, output, progress)) {
     // A split write that failed part-way says how much landed.
     const std::string status = link.status.empty() ? "exchange failed" : link.status;
-    code = linkError(opt, output.empty() ? status : status + " (" + output + ")");
+    code = linkError(opt, output.empty() ? status : status + " (" + output + ")", &progress);
   } else if (opt.json) {
     std::printf("%s\n", cli::plainJson(opt.command, output).c_str());
   } else if (plan.show != cli::Show::Nothing) {

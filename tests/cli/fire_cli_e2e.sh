@@ -21,7 +21,8 @@ run_cli() {
 passed=0
 failed=0
 # check NAME EXIT PATTERN -- ARGS: PATTERN (an extended regex, whole line)
-# is matched against standard output on success, standard error otherwise.
+# is matched against standard output on success, standard error otherwise
+# (standard output always with json_out=1: a --json failure object).
 check() {
   local name=$1 want_rc=$2 pattern=$3
   shift 4
@@ -33,7 +34,7 @@ check() {
   out=${out//$'\r'/}
   err=${err//$'\r'/}
   local text=$out
-  [ "$want_rc" -eq 0 ] || text=$err
+  [ "$want_rc" -eq 0 ] || [ -n "${json_out:-}" ] || text=$err
   if [ "$rc" -eq "$want_rc" ] && printf '%s\n' "$text" | grep -Eq -- "^$pattern\$"; then
     passed=$((passed + 1))
   else
@@ -110,6 +111,18 @@ if [ "$lines" = 2 ]; then passed=$((passed + 1)); else
   failed=$((failed + 1))
   echo "FAIL split write trace: want 2 lines, got: $(cat "$tmp/split.log" 2>&1)"
 fi
+# The same with --json: the counts as numbers beside the status text.
+json_out=1 check "split write fails json" 1 \
+  '\{"command":"write","ok":false,"exit":1,"status":"Нет ответа tcp \(wrote 64 of 200 bytes\)","written":64,"of":200\}' \
+  -- --tcp "127.0.0.1:${sim_line##*:}" --json write flash FFC0 "$data"
+# A write whose first piece fails got nothing written; a read has no counts.
+start_sim --tcp 0 --no-reply --fault-every 1
+check "first piece fails" 1 'Нет ответа tcp' -- --tcp "127.0.0.1:${sim_line##*:}" write flash FFC0 "$data"
+json_out=1 check "first piece fails json" 1 \
+  '\{"command":"write","ok":false,"exit":1,"status":"Нет ответа tcp","written":0,"of":200\}' \
+  -- --tcp "127.0.0.1:${sim_line##*:}" --json write flash FFC0 "$data"
+json_out=1 check "read fails json" 1 '\{"command":"read","ok":false,"exit":1,"status":"Нет ответа tcp"\}' \
+  -- --tcp "127.0.0.1:${sim_line##*:}" --json read flash FFC0 200
 
 # Output that cannot be written is no success (a full disk under cron).
 if [ "$mode" = native ] && [ -w /dev/full ]; then
@@ -144,6 +157,9 @@ wait "${pids[-1]}" 2>/dev/null
 read -ra link <<<"$missing_port"
 check "port missing" 1 'Порт занят' -- "${link[@]}" status
 check "no gateway" 1 'Нет соединения' -- --tcp "127.0.0.1:$closed_port" status
+json_out=1 check "no gateway write json" 1 \
+  '\{"command":"write","ok":false,"exit":1,"status":"Нет соединения","written":0,"of":4\}' \
+  -- --tcp "127.0.0.1:$closed_port" --json write ee 1F0 01FF007E
 
 # Usage errors exit 2 and send nothing.
 usage_re='(fire-cli: .*|usage: .*|  .*)'
