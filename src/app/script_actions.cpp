@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <vector>
 
 #include "script_words.h"
 #include "window/line_log.h"
@@ -25,6 +27,44 @@ QString gridCheck(const ScriptTarget& t, QPoint cell, StringGrid*& grid) {
     return QString("%1 has no cell %2 %3").arg(t.name).arg(cell.x()).arg(cell.y());
   return {};
 }
+
+// An edit lays its whole text out again after every key it takes (to draw
+// it), so a long text typed key by key costs the square of its length. While
+// the keys of one `type` arrive, the edits they reach echo nothing: there is
+// nothing to lay out, and text, cursor, selection, filters and change signals
+// are what they are with the echo on. Afterwards each shows its text again,
+// laid out once. A masked edit is left as it is: it is only as long as its
+// mask, and what it shows is what it reads (maskText).
+class QuietEdits {
+ public:
+  QuietEdits() = default;
+  QuietEdits(const QuietEdits&) = delete;
+  QuietEdits& operator=(const QuietEdits&) = delete;
+  ~QuietEdits() {
+    for (const Quiet& q : m_edits) {
+      if (!q.edit) continue;
+      q.edit->setEchoMode(QLineEdit::Normal);
+      q.edit->setInputMethodHints(q.hints);
+    }
+  }
+
+  // For every key: an edit already quiet is passed over, and a grid's editor
+  // joins once the first key has opened it.
+  void add(QWidget* w) {
+    auto* le = qobject_cast<QLineEdit*>(w);
+    if (!le || le->echoMode() != QLineEdit::Normal || !le->inputMask().isEmpty()) return;
+    if (auto* me = qobject_cast<MaskEdit*>(le); me && !me->editMask().isEmpty()) return;
+    m_edits.push_back({le, le->inputMethodHints()});
+    le->setEchoMode(QLineEdit::NoEcho);
+  }
+
+ private:
+  struct Quiet {
+    QPointer<QLineEdit> edit;
+    Qt::InputMethodHints hints;
+  };
+  std::vector<Quiet> m_edits;
+};
 
 }  // namespace
 
@@ -59,11 +99,13 @@ QString typeIntoControl(const ScriptTarget& t, const QString& text) {
   // so what is typed replaces it.
   target->setFocus(Qt::TabFocusReason);
   if (auto* le = qobject_cast<QLineEdit*>(target)) le->selectAll();
+  QuietEdits quiet;
   for (QChar c : text) {
     // A grid opens its in-place editor on the first key; the rest go there.
     QWidget* to = target;
     QWidget* focus = QApplication::focusWidget();
     if (focus && target->isAncestorOf(focus)) to = focus;
+    quiet.add(to);
     sendKey(to, keyOfChar(c), Qt::NoModifier, QString(c));
   }
   return {};
