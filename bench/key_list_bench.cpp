@@ -14,6 +14,7 @@
 
 #include "app/form.h"
 #include "link/tcp_client.h"
+#include "link/gateway_transport.h"
 #include "link/transaction.h"
 #include "sim/controller.h"
 #include "sim/gateway.h"
@@ -84,10 +85,11 @@ int main(int argc, char** argv) {
   fc::TcpClient client;
   if (!client.startConnect("127.0.0.1", gateway.port()) || !client.pollConnected(2000)) return 1;
   fc::ConsoleState state;
+  fc::GatewayTransport transport(client);
   fc::LinkState link;
-  link.portChoice = "TCP";
+  link.name = "TCP";
   link.open = true;
-  link.tcp = &client;
+  link.transport = &transport;
   fc::Transaction tx(state, link);
   for (int round = 0; round < rounds; ++round) {
     int ok = 0;

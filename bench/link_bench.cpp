@@ -18,6 +18,8 @@
 #include "link/serial_line.h"
 #include "link/tcp_client.h"
 #include "link/hex.h"
+#include "link/gateway_transport.h"
+#include "link/serial_transport.h"
 #include "link/transaction.h"
 #include "sim/controller.h"
 #include "sim/gateway.h"
@@ -57,10 +59,11 @@ void benchTcp(int count) {
     return;
   }
   fc::ConsoleState state;
+  fc::GatewayTransport transport(client);
   fc::LinkState link;
-  link.portChoice = "TCP";
+  link.name = "TCP";
   link.open = true;
-  link.tcp = &client;
+  link.transport = &transport;
   fc::Transaction tx(state, link);
   int ok = 0;
   const auto t0 = Clock::now();
@@ -98,11 +101,12 @@ void benchSimTcp(int count) {
     return;
   }
   fc::ConsoleState state;
+  fc::GatewayTransport transport(client);
   fc::LinkState link;
-  link.portChoice = "TCP";
+  link.name = "TCP";
   link.open = true;
-  link.addressText = fc::ByteToHex(controller.busAddress());
-  link.tcp = &client;
+  link.address = controller.busAddress();
+  link.transport = &transport;
   fc::Transaction tx(state, link);
   int ok = 0;
   const auto t0 = Clock::now();
@@ -158,12 +162,14 @@ void benchSerial(int count, int speed) {
   std::thread far([&] { serialController(master, stop); });
 
   fc::ConsoleState state;
+  fc::SerialTransport serialTransport;
   fc::LinkState link;
-  link.portChoice = "1";
+  link.name = "1";
   link.open = true;
-  link.addressText = "10";
-  link.speedText = std::to_string(speed);
-  link.serial = &line;
+  link.address = 0x10;
+  serialTransport.setSpeed(std::to_string(speed));
+  serialTransport.setLine(&line);
+  link.transport = &serialTransport;
   fc::Transaction tx(state, link);
 
   struct Case {

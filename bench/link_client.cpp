@@ -11,6 +11,8 @@
 
 #include "link/serial_line.h"
 #include "link/tcp_client.h"
+#include "link/gateway_transport.h"
+#include "link/serial_transport.h"
 #include "link/transaction.h"
 
 namespace {
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
   fc::TcpClient client;
   fc::PosixSerialLine line;
   fc::ConsoleState state;
+  fc::GatewayTransport transport(client);
+  fc::SerialTransport serialTransport;
   fc::LinkState link;
   link.open = true;
   if (serial) {
@@ -41,17 +45,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_link_client: cannot open %s\n", target.c_str());
       return 1;
     }
-    link.portChoice = target;
-    link.speedText = "9600";
-    link.serial = &line;
+    link.name = target;
+    serialTransport.setSpeed("9600");
+    serialTransport.setLine(&line);
+    link.transport = &serialTransport;
   } else {
     if (!client.startConnect("127.0.0.1", static_cast<uint16_t>(std::atoi(target.c_str()))) ||
         !client.pollConnected(2000)) {
       std::fprintf(stderr, "bench_link_client: no connection\n");
       return 1;
     }
-    link.portChoice = "TCP";
-    link.tcp = &client;
+    link.name = "TCP";
+    link.transport = &transport;
   }
   fc::Transaction tx(state, link);
   int ok = 0;

@@ -3,6 +3,7 @@
 // most what the pointers offered, and marks read only after showing it all.
 #include "fuzz_input.h"
 #include "link/memory_map.h"
+#include "link/serial_transport.h"
 #include "poll/event_read.h"
 #include "sim/controller.h"
 #include "sim_serial_line.h"
@@ -23,12 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::SimSerialLine line(sim);
   fc::ConsoleState state;
+  fc::SerialTransport serialTransport;
   fc::LinkState link;
-  link.portChoice = "1";
+  link.name = "1";
   link.open = true;
-  link.addressText = "03";
-  link.speedText = "19200";
-  link.serial = &line;
+  link.address = 0x03;
+  serialTransport.setSpeed("19200");
+  serialTransport.setLine(&line);
+  link.transport = &serialTransport;
   fc::Transaction tx(state, link);
 
   const int32_t top = int32_t(chips) << 17;

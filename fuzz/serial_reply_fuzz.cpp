@@ -8,6 +8,7 @@
 #include "fuzz_input.h"
 #include "link/hex.h"
 #include "link/serial_line.h"
+#include "link/serial_transport.h"
 #include "link/transaction.h"
 
 namespace {
@@ -56,12 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScriptedLine line(in.rest(), flags & 1, flags & 2);
 
   fc::ConsoleState state;
+  fc::SerialTransport serialTransport;
   fc::LinkState link;
-  link.portChoice = "1";
+  link.name = "1";
   link.open = true;
-  link.addressText = "10";
-  link.speedText = (flags & 4) ? "9600x" : "9600";
-  link.serial = &line;
+  link.address = 0x10;
+  serialTransport.setSpeed((flags & 4) ? "9600x" : "9600");
+  serialTransport.setLine(&line);
+  link.transport = &serialTransport;
   fc::Transaction tx(state, link);
   state.currentCommand = code;
   state.payload = payload;

@@ -153,7 +153,7 @@ void Form1::wireJournal() {
   if (!journal) return;
   connect(m_eventLogPanel.get(), &EventLogPanel::eventsShown, this, [this, journal](const QStringList& lines) {
     if (journal->append(lines, m_ctx->now(), m_linkPanel->linkText(),
-                        QString::fromStdString(m_link.addressText)) ||
+                        m_linkPanel->addressText()) ||
         m_journalFailed)
       return;
     // Said once; the window goes on showing the events.

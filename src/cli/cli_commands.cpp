@@ -160,7 +160,7 @@ bool planRaw(const std::vector<std::string>& cmd, bool tcp, Plan& plan, std::str
 uint8_t requestChecksum(const LinkState& link, const ConsoleState& state) {
   // The transaction left the payload normalised: whole digit pairs.
   const std::string& p = state.payload;
-  uint8_t x = HexToByte(link.addressText) ^ static_cast<uint8_t>(p.size() / 2 + 2) ^ state.currentCommand;
+  uint8_t x = link.address ^ static_cast<uint8_t>(p.size() / 2 + 2) ^ state.currentCommand;
   for (size_t i = 0; i + 1 < p.size(); i += 2) x ^= HexToByte(p.substr(i, 2));
   return x;
 }

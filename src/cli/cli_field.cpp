@@ -232,7 +232,7 @@ int backup(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleStat
   Configuration conf;
   conf.tool = std::string("fire-cli ") + FC_VERSION;
   conf.link = linkDescription(o);
-  conf.address = link.addressText;
+  conf.address = ByteToHex(link.address);
   conf.saved = localTime("%Y-%m-%d %H:%M:%S");
   std::string where;
   const std::vector<Area> all(std::begin(kConfigAreas), std::end(kConfigAreas));
@@ -401,9 +401,9 @@ int clockSet(const FieldCommand& c, const Options& o, Transaction& tx, LinkState
 }
 
 int search(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
-  const uint8_t start = searchStart(c.searchFrom >= 0 ? uint8_t(c.searchFrom) : HexToByte(link.addressText));
+  const uint8_t start = searchStart(c.searchFrom >= 0 ? uint8_t(c.searchFrom) : link.address);
   const auto found = searchAddress(
-      tx, state, start, [&](uint8_t a) { link.addressText = ByteToHex(a); },
+      tx, state, start, [&](uint8_t a) { link.address = a; },
       [] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return true;

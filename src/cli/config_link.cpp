@@ -176,7 +176,7 @@ bool writeArea(Transaction& tx, ConsoleState& state, LinkState& link, Area a, co
     case Area::Identity: {
       const auto w = identityWrite(ByteToHex(c.identity[2]), ByteToHex(c.identity[4]));
       if (!w || !tx.run(w->chips) || !tx.run(w->address)) return false;
-      link.addressText = ByteToHex(c.identity[2]);  // the controller answers there now
+      link.address = c.identity[2];  // the controller answers there now
       state.eventMemoryTop = eventMemoryTopFor(c.identity[4]);
       return true;
     }

@@ -12,8 +12,11 @@
 #include "cli/cli_field.h"
 #include "cli/cli_options.h"
 #include "link/exchange_trace.h"
+#include "link/gateway_transport.h"
+#include "link/hex.h"
 #include "link/result.h"
 #include "link/serial_line.h"
+#include "link/serial_transport.h"
 #include "link/tcp_client.h"
 
 namespace {
@@ -70,21 +73,24 @@ int main(int argc, char** argv) {
   cli::WriteProgress progress{0, isField ? 0 : cli::planWriteBytes(plan)};
   ConsoleState state;
   LinkState link;
-  link.addressText = opt.address.empty() ? cli::defaultAddress(opt.link) : opt.address;
-  link.speedText = opt.speed.empty() ? cli::defaultSpeed(opt.link) : opt.speed;
+  link.address = HexToByte(opt.address.empty() ? cli::defaultAddress(opt.link) : opt.address);
   TcpClient client;
   PlatformSerialLine line;
+  GatewayTransport gateway(client);
+  SerialTransport serial;
+  serial.setSpeed(opt.speed.empty() ? cli::defaultSpeed(opt.link) : opt.speed);
   if (tcp) {
-    link.portChoice = "TCP";
+    link.name = "TCP";
     if (!client.startConnect(opt.host, opt.port) || !client.pollConnected(opt.timeoutMs)) {
       return linkError(opt, std::string(fc::resultText(fc::ResultCode::NoConnection)), &progress);
     }
-    link.tcp = &client;
+    link.transport = &gateway;
   } else {
     const std::string path = opt.link == cli::LinkKind::Com ? comDevicePath(opt.com) : opt.device;
-    link.portChoice = opt.link == cli::LinkKind::Com ? std::to_string(opt.com) : opt.device;
+    link.name = opt.link == cli::LinkKind::Com ? std::to_string(opt.com) : opt.device;
     if (!line.open(path)) return linkError(opt, std::string(fc::resultText(fc::ResultCode::PortBusy)), &progress);
-    link.serial = &line;
+    serial.setLine(&line);
+    link.transport = &serial;
   }
   link.open = true;
 

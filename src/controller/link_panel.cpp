@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "link/hex.h"
 #include "window/colours.h"
 #include "window/decimal.h"
 #include "window/make.h"
@@ -44,12 +45,11 @@ LinkPanel::LinkPanel(PanelContext& ctx, PollControl& poll)
   m_tiTcp->setObjectName("tiTcp");
   m_tiTcp->setInterval(100);
 
-  ctx.link.portChoice = "TCP";
+  ctx.link.transport = &m_gateway;
+  ctx.link.name = "TCP";
   ctx.link.open = false;
-  ctx.link.addressText = m_meAdrK->maskText().toStdString();
-  ctx.link.speedText = m_cbV232->currentText().toStdString();
-  ctx.link.serial = nullptr;
-  ctx.link.tcp = &m_tcp;
+  ctx.link.address = HexToByte(m_meAdrK->maskText().toStdString());
+  m_serialTransport.setSpeed(m_cbV232->currentText().toStdString());
   // The edit shows the text at the next pass of the event loop, where it would
   // be painted anyway: a serial exchange sets "O.Key" and the status handler
   // clears it straight after, and the edit must not repaint for that.
@@ -66,10 +66,11 @@ LinkPanel::LinkPanel(PanelContext& ctx, PollControl& poll)
   };
 
   connect(m_cbNcomm, &QComboBox::editTextChanged, this, [this] { cbNcommChange(); });
+  // Taken by the next exchange, also while the port is open.
   connect(m_cbV232, &QComboBox::editTextChanged, this,
-          [this](const QString& t) { m_ctx.link.speedText = t.toStdString(); });
+          [this](const QString& t) { m_serialTransport.setSpeed(t.toStdString()); });
   connect(m_meAdrK, &QLineEdit::textChanged, this,
-          [this] { m_ctx.link.addressText = m_meAdrK->maskText().toStdString(); });
+          [this] { m_ctx.link.address = HexToByte(m_meAdrK->maskText().toStdString()); });
   connect(m_sbOnOfRs, &QToolButton::clicked, this, [this] { sbOnOfRsClick(); });
   connect(m_sbExit, &QToolButton::clicked, this, [this] { sbExitClick(); });
   connect(m_tiTcp, &QTimer::timeout, this, [this] { tiTcpTimer(); });
@@ -88,9 +89,11 @@ void LinkPanel::showStatus() {
   }
 }
 
+QString LinkPanel::addressText() const { return m_meAdrK->maskText(); }
+
 LinkPanel::~LinkPanel() {
-  m_ctx.link.serial = nullptr;
-  m_ctx.link.tcp = nullptr;
+  m_ctx.link.transport = nullptr;
+  m_ctx.link.open = false;
   m_ctx.link.onStatus = nullptr;
   m_ctx.link.onSerialLost = nullptr;
 }
@@ -108,7 +111,7 @@ void LinkPanel::setIndicator(bool open) {
 
 void LinkPanel::cbNcommChange() {
   const std::string choice = m_cbNcomm->currentText().toStdString();
-  if (m_ctx.link.open && choice != m_ctx.link.portChoice) {
+  if (m_ctx.link.open && choice != m_ctx.link.name) {
     setIndicator(false);
     if (!m_ctx.link.isTcp()) {
       closeCom();
@@ -119,8 +122,10 @@ void LinkPanel::cbNcommChange() {
     }
     stopPollIfRunning();
   }
-  m_ctx.link.portChoice = choice;
-  const bool tcp = m_ctx.link.isTcp();
+  // Closed by now unless the choice stayed as it was: the transport goes with it.
+  const bool tcp = choice == "TCP";
+  m_ctx.link.name = choice;
+  m_ctx.link.transport = tcp ? static_cast<Transport*>(&m_gateway) : &m_serialTransport;
   for (QWidget* w : {static_cast<QWidget*>(m_lbIP), static_cast<QWidget*>(m_lbPort),
                      static_cast<QWidget*>(m_edIP), static_cast<QWidget*>(m_edPort)})
     w->setVisible(tcp);
@@ -149,7 +154,7 @@ void LinkPanel::openCom() {
     m_ctx.link.setStatus(ResultCode::PortBusy);
     return;
   }
-  m_ctx.link.serial = &m_serial;
+  m_serialTransport.setLine(&m_serial);
   m_linkText = "COM " + m_cbNcomm->currentText().trimmed() + " (" + QString::fromStdString(path) + ")";
   m_ctx.link.setStatus(ResultCode::PortOpened);
   setIndicator(true);
@@ -157,7 +162,7 @@ void LinkPanel::openCom() {
 
 void LinkPanel::closeCom() {
   m_serial.close();
-  m_ctx.link.serial = nullptr;
+  m_serialTransport.setLine(nullptr);
 }
 
 void LinkPanel::closeTcp() {

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include "link/gateway_transport.h"
 #include "link/serial_line.h"
+#include "link/serial_transport.h"
 #include "link/tcp_client.h"
 #include "window/panel_context.h"
 #include "window/poll_control.h"
@@ -31,7 +33,11 @@ class LinkPanel : public QObject {
   bool isOpen() const { return m_ctx.link.open; }
   // The link last opened, as the journal names it: "TCP 10.0.0.5:1001", "COM 3 (/dev/ttyS2)".
   QString linkText() const { return m_linkText; }
+  // The controller address as the engineer typed it.
+  QString addressText() const;
   Edit* edTextRs() const { return m_edTextRs; }
+  TcpClient& tcpClient() { return m_tcp; }
+  const SerialTransport& serialTransport() const { return m_serialTransport; }
 
  signals:
   void exitRequested();
@@ -51,6 +57,8 @@ class LinkPanel : public QObject {
   PollControl& m_poll;
   PlatformSerialLine m_serial;
   TcpClient m_tcp;
+  SerialTransport m_serialTransport;
+  GatewayTransport m_gateway{m_tcp};
   QComboBox* m_cbNcomm;
   QComboBox* m_cbV232;
   SpeedButton* m_sbOnOfRs;

@@ -1,31 +1,30 @@
 #pragma once
-// What the transaction reads of the link at every call. The window owns it
-// and keeps it in step with its controls.
+// The link as the transaction sees it. The link control owns it: it sets the
+// transport with the link choice and keeps open, address and status.
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "result.h"
+#include "transport.h"
 
 namespace fc {
 
-class SerialLine;
-class TcpClient;
-
 struct LinkState {
-  std::string portChoice = "TCP";   // PortChoice: "TCP" or a COM number / device path
-  bool open = false;                // LinkIndicator: true = clLime, false = clRed
+  // The chosen link's transport. The choice changes only while the link is
+  // closed, so an open link keeps its transport. None: a gateway link.
+  Transport* transport = nullptr;
+  std::string name = "TCP";  // the choice as records and traces show it: "TCP" or the COM choice
+  bool open = false;         // the indicator is green
   // Counts every opening and closing of the link. A loop that lets window
   // messages in keeps the count it started with: when it moves, the link it
   // was talking to is gone, even if another one is open by now.
   unsigned changes = 0;
-  std::string addressText = "03";   // meAdrK text
-  std::string speedText = "19200";  // cbV232 text
-  SerialLine* serial = nullptr;     // SerialHandle, valid while a COM link is open
-  TcpClient* tcp = nullptr;         // ClientSocket
-  std::string status;               // ExchangeStatus (edTextRs)
-  std::function<void(const std::string&)> onStatus;  // the window mirrors it into edTextRs
+  uint8_t address = 0x03;  // the controller's bus address
+  std::string status;      // the status text of the last exchange or link action
+  std::function<void(const std::string&)> onStatus;  // the window shows the text
   // The serial device went away during an exchange: the window closes the
-  // handle and turns the indicator red (open and serial are already cleared).
+  // port and turns the indicator red (open is already cleared).
   std::function<void()> onSerialLost;
 
   // Most exchanges leave the text as it was: then nothing is told.
@@ -41,7 +40,7 @@ struct LinkState {
   void keepInView(Result firstFailure) {
     if (!firstFailure && writesStatus(firstFailure.code())) setStatus(firstFailure.code());
   }
-  bool isTcp() const { return portChoice == "TCP"; }
+  bool isTcp() const { return transport == nullptr || transport->tcp(); }
 };
 
 }  // namespace fc

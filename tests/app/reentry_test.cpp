@@ -18,6 +18,7 @@
 #include "link/tcp_client.h"
 #include "poll/event_log_panel.h"
 #include "controller/identity_panel.h"
+#include "controller/link_panel.h"
 
 namespace fc::test {
 
@@ -78,7 +79,7 @@ class ReentryTest : public FormFixture {
   void stallConnect() { edit("edPort")->setText(QString::number(stalled.port())); }
   // The pending connect completes now: the gateway answered late.
   void gatewayAnswers() {
-    ASSERT_TRUE(form->link().tcp->startConnect("127.0.0.1", gateway->port()));
+    ASSERT_TRUE(form->linkPanel().tcpClient().startConnect("127.0.0.1", gateway->port()));
   }
   StalledListener stalled;
   QTemporaryDir keyFile;
@@ -101,10 +102,11 @@ TEST_F(ReentryTest, ChoiceChangedToComDuringTheConnectionWait) {
     choose("3");
     gatewayAnswers();
   }, [&] { click("sbOnOfRs"); });
-  EXPECT_EQ(form->link().portChoice, "3");
+  EXPECT_EQ(form->link().name, "3");
+  EXPECT_FALSE(form->link().isTcp());
   EXPECT_EQ(indicator(), "clRed") << "no COM port is open";
   EXPECT_FALSE(form->link().open);
-  EXPECT_FALSE(form->link().tcp->active()) << "a connection nobody can close any more";
+  EXPECT_FALSE(form->linkPanel().tcpClient().active()) << "a connection nobody can close any more";
   EXPECT_NE(status(), QString::fromUtf8("Соед. установлено"));
   EXPECT_EQ(ctl<MaskEdit>("meAdrK")->maskText(), "10");
 }
@@ -120,8 +122,8 @@ TEST_F(ReentryTest, ComOpenedDuringTheConnectionWaitStaysOpen) {
     gatewayAnswers();
   }, [&] { click("sbOnOfRs"); });
   EXPECT_EQ(indicator(), "clLime");
-  EXPECT_NE(form->link().serial, nullptr);
-  EXPECT_FALSE(form->link().tcp->active());
+  EXPECT_NE(form->linkPanel().serialTransport().line(), nullptr);
+  EXPECT_FALSE(form->linkPanel().tcpClient().active());
   EXPECT_EQ(status().toStdString(), "Порт открыт");
 }
 
@@ -135,8 +137,8 @@ TEST_F(ReentryTest, PortClickedAgainDuringTheConnectionWait) {
   }, [&] { click("sbOnOfRs"); });
   const bool open = form->link().open;
   EXPECT_EQ(indicator(), open ? "clLime" : "clRed");
-  EXPECT_EQ(form->link().tcp->active(), open);
-  EXPECT_FALSE(form->link().tcp->connecting());
+  EXPECT_EQ(form->linkPanel().tcpClient().active(), open);
+  EXPECT_FALSE(form->linkPanel().tcpClient().connecting());
   EXPECT_EQ(status().toStdString(), open ? "Соед. установлено" : "Нет соединения");
 }
 

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "common/form_fixture.h"
+#include "link/hex.h"
 #include "poll/event_help.h"
 #include "app/main_panel.h"
 #include "window/string_grid.h"
@@ -135,7 +136,7 @@ TEST_F(StartupTest, AddressSpinnerWrapsAndReadsWhatHexToByteReads) {
     me->setMaskText(c.from);
     (c.up ? sp->upButton() : sp->downButton())->click();
     EXPECT_EQ(me->maskText(), c.to) << c.from << (c.up ? " up" : " down");
-    EXPECT_EQ(form->link().addressText, c.to);
+    EXPECT_EQ(form->link().address, HexToByte(c.to));
   }
 }
 

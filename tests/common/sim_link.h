@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "link/gateway_transport.h"
 #include "link/tcp_client.h"
 #include "link/transaction.h"
 #include "sim/controller.h"
@@ -55,7 +56,7 @@ class SimLink : public ::testing::Test {
     ASSERT_TRUE(gateway->start(0));
     ASSERT_TRUE(tcp.startConnect("127.0.0.1", gateway->port()));
     ASSERT_TRUE(tcp.pollConnected(2000));
-    link.tcp = &tcp;
+    link.transport = &transport;
     link.open = true;
   }
   void TearDown() override {
@@ -66,6 +67,7 @@ class SimLink : public ::testing::Test {
   sim::Controller sim;
   std::unique_ptr<sim::Gateway> gateway;
   TcpClient tcp;
+  GatewayTransport transport{tcp};
   ConsoleState state;
   LinkState link;
   Transaction tx{state, link};

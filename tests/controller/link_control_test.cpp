@@ -13,6 +13,7 @@
 
 #include "common/form_fixture.h"
 #include "common/pty_pair.h"
+#include "controller/link_panel.h"
 #include "link/tcp_client.h"
 #include "window/widgets.h"
 
@@ -62,12 +63,13 @@ TEST_F(LinkControlTest, ChoiceSetsTheDefaultsOfItsKindOfLink) {
   for (const auto& c : cases) {
     if (c.choice == std::string("7")) ctl<MaskEdit>("meAdrK")->setMaskText("2A");
     choose(c.choice);
-    EXPECT_EQ(form->link().portChoice, c.choice);
+    EXPECT_EQ(form->link().name, c.choice);
+    EXPECT_EQ(form->link().isTcp(), c.tcpFields) << c.choice;
     for (const char* n : {"lbIP", "edIP", "lbPort", "edPort"})
       EXPECT_EQ(ctl(n)->isHidden(), !c.tcpFields) << n << " for " << c.choice;
     EXPECT_EQ(ctl<MaskEdit>("meAdrK")->maskText(), c.address) << c.choice;
     EXPECT_EQ(ctl<QComboBox>("cbV232")->currentText(), c.speed) << c.choice;
-    EXPECT_EQ(form->link().speedText, c.speed);
+    EXPECT_EQ(form->linkPanel().serialTransport().speed(), std::stoi(c.speed)) << c.choice;
   }
 }
 
@@ -95,7 +97,7 @@ TEST_F(LinkControlTest, ComOpensAndClosesOnAPty) {
   click("sbOnOfRs");
   EXPECT_EQ(status(), QString::fromUtf8("Порт открыт"));
   EXPECT_EQ(indicator(), "clLime");
-  EXPECT_NE(form->link().serial, nullptr);
+  EXPECT_NE(form->linkPanel().serialTransport().line(), nullptr);
   click("sbOnOfRs");
   EXPECT_EQ(status(), QString::fromUtf8("Порт закрыт"));
   EXPECT_EQ(indicator(), "clRed");
@@ -110,7 +112,7 @@ TEST_F(LinkControlTest, ChangingTheChoiceWhileOpenClosesTheLink) {
   choose("5");
   EXPECT_EQ(status(), QString::fromUtf8("Порт закрыт"));
   EXPECT_EQ(indicator(), "clRed");
-  EXPECT_EQ(form->link().serial, nullptr);
+  EXPECT_EQ(form->linkPanel().serialTransport().line(), nullptr);
   EXPECT_FALSE(pollRunning());
   EXPECT_EQ(colorName(colorOf(edit("edTopr"))), "clWindow");
 
@@ -120,7 +122,7 @@ TEST_F(LinkControlTest, ChangingTheChoiceWhileOpenClosesTheLink) {
   choose("3");
   EXPECT_EQ(status(), QString::fromUtf8("Соед. разорвано"));
   EXPECT_EQ(indicator(), "clRed");
-  EXPECT_FALSE(form->link().tcp->active());
+  EXPECT_FALSE(form->linkPanel().tcpClient().active());
   EXPECT_FALSE(pollRunning());
 }
 
@@ -220,7 +222,7 @@ TEST_F(LinkControlTest, VanishedDeviceClosesTheLinkAndPortOpensItAgain) {
     EXPECT_EQ(status(), QString::fromUtf8("Порт закрыт")) << "exchange " << i;
     EXPECT_EQ(indicator(), "clRed");
     EXPECT_FALSE(form->link().open);
-    EXPECT_EQ(form->link().serial, nullptr);
+    EXPECT_EQ(form->linkPanel().serialTransport().line(), nullptr);
   }
   EXPECT_TRUE(pollRunning()) << "as when the button closes the port, the poll goes on";
 
@@ -230,7 +232,7 @@ TEST_F(LinkControlTest, VanishedDeviceClosesTheLinkAndPortOpensItAgain) {
   click("sbOnOfRs");
   EXPECT_EQ(status(), QString::fromUtf8("Порт открыт"));
   EXPECT_EQ(indicator(), "clLime");
-  EXPECT_NE(form->link().serial, nullptr);
+  EXPECT_NE(form->linkPanel().serialTransport().line(), nullptr);
 }
 
 TEST_F(LinkControlTest, ExitClosesAnOpenComPort) {
@@ -239,7 +241,7 @@ TEST_F(LinkControlTest, ExitClosesAnOpenComPort) {
   click("sbOnOfRs");
   ASSERT_TRUE(form->link().open);
   click("sbExit");
-  EXPECT_EQ(form->link().serial, nullptr);
+  EXPECT_EQ(form->linkPanel().serialTransport().line(), nullptr);
 }
 
 }  // namespace fc::test

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "link/serial_line.h"
+#include "link/serial_transport.h"
 #include "link/transaction.h"
 
 namespace fc {
@@ -62,11 +63,11 @@ class Pty : public ::testing::Test {
       const uint8_t reply[] = {0x42, 0x42};
       (void)!::write(master, reply, 2);
     });
-    link.portChoice = "1";
+    link.name = "1";
     link.open = true;
-    link.addressText = "10";
-    link.speedText = "19200";
-    link.serial = &line;
+    link.address = 0x10;
+    serial.setSpeed("19200");
+    link.transport = &serial;
     Transaction tx(state, link);
     state.currentCommand = 33;
     state.payload = "05";
@@ -91,6 +92,7 @@ class Pty : public ::testing::Test {
   int master = -1;
   std::string slavePath;
   PosixSerialLine line;
+  SerialTransport serial{line};
 };
 
 TEST_F(Pty, BytesCrossBothWays) {
@@ -350,11 +352,11 @@ TEST_F(Pty, TransactionOnAVanishedDeviceReportsThePortClosed) {
   ASSERT_TRUE(line.open(slavePath));
   ConsoleState state;
   LinkState link;
-  link.portChoice = "1";
+  link.name = "1";
   link.open = true;
-  link.addressText = "10";
-  link.speedText = "9600";
-  link.serial = &line;
+  link.address = 0x10;
+  serial.setSpeed("9600");
+  link.transport = &serial;
   int lostCalls = 0;
   link.onSerialLost = [&] { ++lostCalls; };
   Transaction tx(state, link);
@@ -366,7 +368,7 @@ TEST_F(Pty, TransactionOnAVanishedDeviceReportsThePortClosed) {
     EXPECT_FALSE(tx.run());
     EXPECT_EQ(link.status, "Порт закрыт") << "exchange " << i;
     EXPECT_FALSE(link.open);
-    EXPECT_EQ(link.serial, nullptr);
+    EXPECT_EQ(serial.line(), nullptr);
   }
   EXPECT_EQ(lostCalls, 1);
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "link/catalogue.h"
+#include "link/gateway_transport.h"
 #include "link/hex.h"
 #include "link/tcp_client.h"
 #include "link/transaction.h"
@@ -35,9 +36,10 @@ TEST(RandomReplies, EveryExchangeEndsWithAStatusText) {
   ASSERT_TRUE(client.pollConnected(2000));
   ConsoleState state;
   LinkState link;
-  link.portChoice = "TCP";
+  GatewayTransport transport(client);
+  link.name = "TCP";
   link.open = true;
-  link.tcp = &client;
+  link.transport = &transport;
   Transaction tx(state, link);
 
   const auto& catalogue = commandCatalogue();
@@ -48,7 +50,7 @@ TEST(RandomReplies, EveryExchangeEndsWithAStatusText) {
     state.currentCommand = rng() % 8 == 0 ? static_cast<uint8_t>(rng()) : catalogue[rng() % catalogue.size()].code;
     state.payload.clear();
     for (unsigned n = rng() % 140; n > 0; --n) state.payload += ByteToHex(byte());
-    link.addressText = ByteToHex(byte());
+    link.address = byte();
     passed += tx.run();
     ASSERT_TRUE(texts.count(link.status)) << "exchange " << i << ": " << link.status;
     if (!client.active() && !client.connecting()) {

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "link/console_state.h"
+#include "link/gateway_transport.h"
 #include "link/link_state.h"
 #include "link/serial_line.h"
+#include "link/serial_transport.h"
 #include "link/tcp_client.h"
 #include "link/transaction.h"
 #include "sim/controller.h"
@@ -35,22 +37,23 @@ void PrintTo(Face f, std::ostream* os) { *os << faceName(f); }
 class SimEndToEnd : public ::testing::TestWithParam<Face> {
  protected:
   void SetUp() override {
-    link.addressText = "03";
+    link.address = 0x03;
     link.open = true;
     if (GetParam() == Face::Tcp) {
       gateway = std::make_unique<sim::Gateway>(sim);
       ASSERT_TRUE(gateway->start(0));
       ASSERT_TRUE(tcp.startConnect("127.0.0.1", gateway->port()));
       ASSERT_TRUE(tcp.pollConnected(1000));
-      link.portChoice = "TCP";
-      link.tcp = &tcp;
+      link.name = "TCP";
+      link.transport = &gatewayLink;
     } else {
       face = std::make_unique<sim::SerialFace>(sim);
       ASSERT_TRUE(face->start(GetParam() == Face::SerialEcho));
       ASSERT_TRUE(serial.open(face->slavePath()));
-      link.portChoice = face->slavePath();
-      link.speedText = "19200";
-      link.serial = &serial;
+      link.name = face->slavePath();
+      serialTransport.setSpeed("19200");
+      serialTransport.setLine(&serial);
+      link.transport = &serialTransport;
     }
   }
   void TearDown() override {
@@ -72,6 +75,8 @@ class SimEndToEnd : public ::testing::TestWithParam<Face> {
   std::unique_ptr<sim::SerialFace> face;
   TcpClient tcp;
   PosixSerialLine serial;
+  GatewayTransport gatewayLink{tcp};
+  SerialTransport serialTransport{serial};
   ConsoleState state;
   LinkState link;
   Transaction tx{state, link};
@@ -112,7 +117,7 @@ TEST_P(SimEndToEnd, OneAndTwoByteReplies) {
 }
 
 TEST_P(SimEndToEnd, OtherAddressIsSilent) {
-  link.addressText = "04";
+  link.address = 0x04;
   EXPECT_EQ(exchange(4, "010000").code(), noReply());
 }
 

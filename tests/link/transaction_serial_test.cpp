@@ -2,6 +2,7 @@
 
 #include "link/fake_serial_line.h"
 #include "link/reply_bytes.h"
+#include "link/serial_transport.h"
 #include "link/transaction.h"
 
 namespace fc {
@@ -17,11 +18,11 @@ constexpr auto S = Parity::Space;
 class SerialTransaction : public ::testing::Test {
  protected:
   SerialTransaction() {
-    link.portChoice = "3";
+    link.name = "3";
     link.open = true;
-    link.addressText = "10";
-    link.speedText = "9600";
-    link.serial = &line;
+    link.address = 0x10;
+    serial.setSpeed("9600");
+    link.transport = &serial;
     tx.setObserver([this](const ExchangeRecord& r) { records.push_back(r); });
   }
 
@@ -33,6 +34,7 @@ class SerialTransaction : public ::testing::Test {
 
 
   FakeSerialLine line;
+  SerialTransport serial{line};
   ConsoleState state;
   LinkState link;
   Transaction tx{state, link};
@@ -152,7 +154,7 @@ TEST_F(SerialTransaction, AcknowledgeMustEqualChecksum) {
   EXPECT_EQ(lastResult(), ResultCode::Ok);
 
   FakeSerialLine wrong;
-  link.serial = &wrong;
+  serial.setLine(&wrong);
   wrong.reply = {static_cast<uint8_t>(ck ^ 1)};
   wrong.replyAfterWrites = 5;
   state.payload = "0B";
@@ -214,7 +216,7 @@ TEST_F(SerialTransaction, FailedWriteStopsTheExchangeAndTheRecordShowsHowFarItGo
     l.failWriteAt = failAt;
     l.reply = withXor(Bytes(16, 0x5A));
     l.replyAfterWrites = 7;
-    link.serial = &l;
+    serial.setLine(&l);
     records.clear();
     state.currentCommand = 4;
     state.payload = "10 00 00";
@@ -243,7 +245,7 @@ class SerialRefusal : public SerialTransaction, public ::testing::WithParamInter
 TEST_P(SerialRefusal, NothingIsSent) {
   const auto& c = GetParam();
   link.open = c.open;
-  link.speedText = c.speed;
+  serial.setSpeed(c.speed);
   line.acceptConfigure = c.acceptConfigure;
   state.currentCommand = 7;
   state.payload = std::string(c.payloadBytes * 2, 'A');
@@ -276,7 +278,7 @@ TEST_F(SerialTransaction, LongestPayloadIsSent) {
 }
 
 TEST_F(SerialTransaction, NoLineWhileOpenReportsClosed) {
-  link.serial = nullptr;
+  serial.setLine(nullptr);
   EXPECT_FALSE(tx.run());
   EXPECT_EQ(lastResult(), ResultCode::PortClosed);
 }

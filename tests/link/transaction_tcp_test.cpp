@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "link/frames.h"
+#include "link/gateway_transport.h"
 #include "link/loopback_gateway.h"
 #include "reply_bytes.h"
 #include "link/tcp_client.h"
@@ -30,10 +31,10 @@ class TcpTransaction : public ::testing::Test {
   void connectTo(uint16_t port) {
     ASSERT_TRUE(client.startConnect("127.0.0.1", port));
     ASSERT_TRUE(client.pollConnected(2000));
-    link.portChoice = "TCP";
+    link.name = "TCP";
     link.open = true;
-    link.addressText = "03";
-    link.tcp = &client;
+    link.address = 0x03;
+    link.transport = &transport;
     tx.setObserver([this](const ExchangeRecord& r) { records.push_back(r); });
   }
 
@@ -49,6 +50,7 @@ class TcpTransaction : public ::testing::Test {
     return script ? script(f, r) : GatewayAnswer{gatewayStream(r, {r.back()})};
   }};
   TcpClient client;
+  GatewayTransport transport{client};
   ConsoleState state;
   LinkState link;
   Transaction tx{state, link};
@@ -110,7 +112,7 @@ TEST_F(TcpTransaction, EachRecordHoldsOnlyItsOwnExchange) {
 
 TEST_F(TcpTransaction, StuffedRequestAndAcknowledge) {
   // Payload FF 00 01 FF from address FF: checksum 0xFF, doubled in the frame.
-  link.addressText = "FF";
+  link.address = 0xFF;
   ASSERT_TRUE(send(7, "FF0001FF"));
   const Bytes frame = gateway.frames().at(0);
   EXPECT_EQ(frame.size(), 18u + 4 + 3);
@@ -216,7 +218,7 @@ TEST_F(TcpTransaction, InactiveSocket) {
   client.close();
   EXPECT_FALSE(send(33, "01"));
   EXPECT_EQ(lastResult(), ResultCode::NoConnection);
-  link.tcp = nullptr;
+  link.transport = nullptr;
   link.status = "x";
   EXPECT_FALSE(send(33, "01"));
   EXPECT_EQ(lastResult(), ResultCode::NoConnection);
@@ -348,10 +350,11 @@ TEST(TcpFlood, ExchangeEndsWhileThePeerKeepsSending) {
   ASSERT_TRUE(client.waitReadable(2000));  // the flood has started
   ConsoleState state;
   LinkState link;
-  link.portChoice = "TCP";
+  GatewayTransport transport{client};
+  link.name = "TCP";
   link.open = true;
-  link.addressText = "03";
-  link.tcp = &client;
+  link.address = 0x03;
+  link.transport = &transport;
   Transaction tx{state, link};
   std::vector<ExchangeRecord> records;
   tx.setObserver([&](const ExchangeRecord& r) { records.push_back(r); });

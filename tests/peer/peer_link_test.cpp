@@ -7,13 +7,16 @@
 #include <ws2tcpip.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "link/console_state.h"
 #include "link/frames.h"
 #include "link/hex.h"
+#include "link/gateway_transport.h"
 #include "link/link_state.h"
 #include "link/serial_line.h"
+#include "link/serial_transport.h"
 #include "link/tcp_client.h"
 #include "link/transaction.h"
 #include "sim/controller.h"
@@ -53,12 +56,22 @@ struct Exchanger {
   }
   // A COM link to fire-sim (address 03) on an opened line.
   void useSerial(Win32SerialLine& line, const std::string& com) {
-    link.portChoice = com;
+    link.name = com;
     link.open = true;
-    link.addressText = "03";
-    link.speedText = "9600";
-    link.serial = &line;
+    link.address = 0x03;
+    serial.setSpeed("9600");
+    serial.setLine(&line);
+    link.transport = &serial;
   }
+  // A gateway link on a connected client.
+  void useTcp(TcpClient& tcp) {
+    gateway.emplace(tcp);
+    link.transport = &*gateway;
+    link.open = true;
+  }
+
+  SerialTransport serial;
+  std::optional<GatewayTransport> gateway;
 };
 
 // A write and a read back of each memory, 0xFF bytes included.
@@ -105,13 +118,13 @@ TEST_P(PeerSerial, WritesAndReadsMemoryWithTheEchoProbe) {
 }
 
 TEST_P(PeerSerial, SilentAddressTimesOut) {
-  ex.link.addressText = "04";
+  ex.link.address = 0x04;
   for (uint8_t code : {1, 4}) {
     ex.state.payload = "010000";
     EXPECT_FALSE(ex.run(code, "010000")) << int(code);
     EXPECT_EQ(ex.link.status, "Нет ответа") << int(code);
   }
-  ex.link.addressText = "03";
+  ex.link.address = 0x03;
   EXPECT_TRUE(ex.run(1, "")) << ex.link.status;
 }
 
@@ -196,8 +209,7 @@ class PeerTcp : public ::testing::Test {
     gatewayPort = static_cast<uint16_t>(std::atoi(port.c_str()));
     ASSERT_TRUE(tcp.startConnect("127.0.0.1", gatewayPort));
     ASSERT_TRUE(tcp.pollConnected(2000));
-    ex.link.open = true;
-    ex.link.tcp = &tcp;
+    ex.useTcp(tcp);
   }
 
   uint16_t gatewayPort = 0;
@@ -208,11 +220,11 @@ class PeerTcp : public ::testing::Test {
 TEST_F(PeerTcp, WritesAndReadsMemoryWithStuffBytes) { roundTripEachMemory(ex, ""); }
 
 TEST_F(PeerTcp, SilentAddressTimesOutAndTheLinkStaysUsable) {
-  ex.link.addressText = "04";
+  ex.link.address = 0x04;
   EXPECT_FALSE(ex.run(4, "010000"));
   EXPECT_EQ(ex.link.status, "Нет ответа tcp");
   EXPECT_TRUE(tcp.active());
-  ex.link.addressText = "03";
+  ex.link.address = 0x03;
   EXPECT_TRUE(ex.run(1, "")) << ex.link.status;
 }
 
@@ -274,8 +286,7 @@ class WinsockGateway : public ::testing::Test {
     ASSERT_TRUE(gateway.start(0));
     ASSERT_TRUE(tcp.startConnect("127.0.0.1", gateway.port()));
     ASSERT_TRUE(tcp.pollConnected(2000));
-    ex.link.open = true;
-    ex.link.tcp = &tcp;
+    ex.useTcp(tcp);
   }
 
   sim::Controller controller;
@@ -328,7 +339,7 @@ TEST_F(WinsockGateway, AClientThatStopsReadingHoldsNothing) {
   ASSERT_EQ(::connect(stuck, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
   u_long nonBlocking = 1;
   ::ioctlsocket(stuck, FIONBIO, &nonBlocking);
-  const std::vector<uint8_t> request = gatewayFrame(buildFrame(HexToByte(ex.link.addressText), 4, "100000"));
+  const std::vector<uint8_t> request = gatewayFrame(buildFrame(ex.link.address, 4, "100000"));
   // Requests until the gateway takes no more: it is then blocked on its
   // answers. Half a second without a byte taken counts as blocked.
   const DWORD giveUp = ::GetTickCount() + 30'000;

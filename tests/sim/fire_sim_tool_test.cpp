@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "link/gateway_transport.h"
 #include "link/serial_line.h"
+#include "link/serial_transport.h"
 #include "link/tcp_client.h"
 #include "link/transaction.h"
 #include "sim/controller.h"
@@ -159,16 +161,17 @@ class FaultyPeer {
     args.insert(args.end(), options.begin(), options.end());
     m_sim = spawn(args);
     const std::string banner = readLine(m_sim.out, 5000);
-    link.addressText = "03";
+    link.address = 0x03;
     if (pty) {
-      link.portChoice = banner;
-      link.speedText = "19200";
-      link.serial = &m_line;
+      link.name = banner;
+      m_serial.setSpeed("19200");
+      m_serial.setLine(&m_line);
+      link.transport = &m_serial;
       link.open = m_line.open(banner);
     } else {
       const auto colon = banner.rfind(':');
       if (colon == std::string::npos) return;
-      link.tcp = &m_tcp;
+      link.transport = &m_gateway;
       link.open = m_tcp.startConnect("127.0.0.1", uint16_t(std::stoi(banner.substr(colon + 1)))) &&
                   m_tcp.pollConnected(5000);
     }
@@ -202,6 +205,8 @@ class FaultyPeer {
   Child m_sim;
   fc::TcpClient m_tcp;
   fc::PosixSerialLine m_line;
+  fc::GatewayTransport m_gateway{m_tcp};
+  fc::SerialTransport m_serial;
 };
 
 using Texts = std::vector<std::string>;
