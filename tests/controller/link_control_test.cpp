@@ -5,8 +5,10 @@
 #include <QTimer>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -196,6 +198,50 @@ TEST_F(LinkControlTest, PortThatIsNotANumberMakesNoAttempt) {
     EXPECT_EQ(indicator(), "clRed");
   }
   EXPECT_TRUE(sim->requests().empty());
+}
+
+// The speed box is read for every exchange, also while the port is open; a
+// text that is no number ends the exchange before a byte goes out.
+TEST_F(LinkControlTest, SpeedChangedWhileOpenTakesEffectAtTheNextExchange) {
+  Pty pty;
+  choose(pty.slave);
+  click("sbOnOfRs");
+  ASSERT_EQ(indicator(), "clLime");
+  auto* line = dynamic_cast<const PosixSerialLine*>(form->linkPanel().serialTransport().line());
+  ASSERT_NE(line, nullptr);
+  auto lineSpeed = [&] {
+    termios tio{};
+    EXPECT_EQ(::tcgetattr(line->fd(), &tio), 0);
+    return ::cfgetospeed(&tio);
+  };
+  // Whatever reached the far end since the last call.
+  auto drained = [&] {
+    size_t n = 0;
+    uint8_t buf[64];
+    pollfd p{pty.master, POLLIN, 0};
+    while (::poll(&p, 1, 50) == 1) {
+      const ssize_t r = ::read(pty.master, buf, sizeof buf);
+      if (r <= 0) break;
+      n += size_t(r);
+    }
+    return n;
+  };
+  struct Case { const char* speed; speed_t constant; };
+  for (const Case& c : {Case{"38400", B38400}, Case{"9600", B9600}, Case{"115200", B115200}}) {
+    ctl<QComboBox>("cbV232")->setEditText(c.speed);
+    click("sbStatus");
+    EXPECT_EQ(status(), QString::fromUtf8("Нет ответа")) << c.speed;
+    EXPECT_EQ(lineSpeed(), c.constant) << c.speed;
+    EXPECT_GT(drained(), 0u) << c.speed;
+  }
+  for (const char* bad : {"96OO", "", "-9600"}) {
+    ctl<QComboBox>("cbV232")->setEditText(bad);
+    click("sbStatus");
+    EXPECT_EQ(status(), QString::fromUtf8("Неверная скорость")) << bad;
+    EXPECT_EQ(drained(), 0u) << "a byte went out at speed \"" << bad << "\"";
+    EXPECT_EQ(lineSpeed(), B115200) << "the line keeps the speed it had";
+  }
+  EXPECT_EQ(indicator(), "clLime");
 }
 
 TEST_F(LinkControlTest, ExchangesOnAClosedLinkReport) {
