@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hooks.pump = [] {};
   hooks.pollTimer = [](bool) {};
   hooks.yearTens = [] { return 2; };
-  const fc::EventReadResult r = fc::eventRead(state, link, tx, hooks);
+  const fc::EventReadResult r = fc::eventRead(tx, hooks);
   FUZZ_CHECK(r.shown == shown && r.shown <= r.count);
   if (r.outcome == fc::EventReadOutcome::Done) FUZZ_CHECK(r.shown == r.count);
   if (marked) FUZZ_CHECK(r.outcome == fc::EventReadOutcome::Done && shownBeforeMark == r.count);

@@ -157,10 +157,10 @@ bool planRaw(const std::vector<std::string>& cmd, bool tcp, Plan& plan, std::str
   return true;
 }
 
-uint8_t requestChecksum(const LinkState& link, const ConsoleState& state) {
+uint8_t requestChecksum(const Transaction& tx) {
   // The transaction left the payload normalised: whole digit pairs.
-  const std::string& p = state.payload;
-  uint8_t x = link.address ^ static_cast<uint8_t>(p.size() / 2 + 2) ^ state.currentCommand;
+  const std::string& p = tx.state().payload;
+  uint8_t x = tx.link().address ^ static_cast<uint8_t>(p.size() / 2 + 2) ^ tx.state().currentCommand;
   for (size_t i = 0; i + 1 < p.size(); i += 2) x ^= HexToByte(p.substr(i, 2));
   return x;
 }
@@ -207,8 +207,7 @@ size_t planWriteBytes(const Plan& plan) {
   return n;
 }
 
-bool runPlan(const Plan& plan, Transaction& tx, ConsoleState& state, const LinkState& link,
-             std::string& output, WriteProgress& progress) {
+bool runPlan(const Plan& plan, Transaction& tx, std::string& output, WriteProgress& progress) {
   std::vector<uint8_t> bytes;
   progress = {0, planWriteBytes(plan)};
   for (const Step& s : plan.steps) {
@@ -222,8 +221,8 @@ bool runPlan(const Plan& plan, Transaction& tx, ConsoleState& state, const LinkS
       return false;
     }
     progress.written += carries;
-    if (s.takeAck) bytes.push_back(requestChecksum(link, state));
-    bytes.insert(bytes.end(), state.replyBuffer.begin(), state.replyBuffer.begin() + static_cast<long>(s.take));
+    if (s.takeAck) bytes.push_back(requestChecksum(tx));
+    bytes.insert(bytes.end(), tx.reply().begin(), tx.reply().begin() + static_cast<long>(s.take));
   }
   switch (plan.show) {
     case Show::Status:

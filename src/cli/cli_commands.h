@@ -39,11 +39,10 @@ struct WriteProgress {
 size_t planWriteBytes(const Plan& plan);
 
 // Runs the steps in order, stopping at the first failed exchange (false; the
-// status text is in link.status, and output says how much of a split write
+// status text is in tx.link().status, and output says how much of a split write
 // landed before it, "wrote 128 of 200 bytes", or is empty). On success output
 // holds the line to print (none for Show::Nothing). progress: how far the
 // writes got, either way.
-bool runPlan(const Plan& plan, Transaction& tx, ConsoleState& state, const LinkState& link,
-             std::string& output, WriteProgress& progress);
+bool runPlan(const Plan& plan, Transaction& tx, std::string& output, WriteProgress& progress);
 
 }  // namespace fc::cli

@@ -145,7 +145,7 @@ struct EventPrinter {
   std::vector<std::pair<EventRecord, uint32_t>> records;
   bool lost = false;
 
-  EventReadResult read(ConsoleState& state, LinkState& link, Transaction& tx, bool stopOnInterrupt) {
+  EventReadResult read(Transaction& tx, bool stopOnInterrupt) {
     EventReadHooks h;
     h.showRecord = [&](const EventRecord& r, uint32_t a) { records.emplace_back(r, a); };
     h.showLines = [&](const std::vector<std::string>& lines) {
@@ -165,13 +165,13 @@ struct EventPrinter {
     h.yearTens = yearTensNow;
     h.stopRequested = [&] { return lost || (stopOnInterrupt && g_interrupted.load()); };
     h.markAllowed = [&] { return !peek && !lost; };
-    return eventRead(state, link, tx, h);
+    return eventRead(tx, h);
   }
 };
 
 // The unread events, saved beside FILE before the key list is written over
 // the event table. False (and nothing marked read) when they could not be kept.
-bool saveEventsBeside(const std::string& file, ConsoleState& state, LinkState& link, Transaction& tx) {
+bool saveEventsBeside(const std::string& file, Transaction& tx) {
   const std::string path = file + ".events";
   std::vector<std::string> lines;
   EventReadHooks h;
@@ -184,14 +184,14 @@ bool saveEventsBeside(const std::string& file, ConsoleState& state, LinkState& l
     saved = appendLines(path, lines);
     return saved;
   };
-  const EventReadResult r = eventRead(state, link, tx, h);
+  const EventReadResult r = eventRead(tx, h);
   if (r.outcome == EventReadOutcome::NothingNew) return true;
   if (r.outcome == EventReadOutcome::Done) {
     err("fire-cli: " + std::to_string(lines.size()) + " unread events saved in " + path);
     return true;
   }
-  if (r.outcome == EventReadOutcome::Kept && !saved) link.setStatus("cannot write the events to " + path);
-  if (r.outcome == EventReadOutcome::BadPointers) link.setStatus(kPointerErrorText);
+  if (r.outcome == EventReadOutcome::Kept && !saved) tx.link().setStatus("cannot write the events to " + path);
+  if (r.outcome == EventReadOutcome::BadPointers) tx.link().setStatus(kPointerErrorText);
   return false;
 }
 
@@ -228,16 +228,16 @@ int report(const Options& o, const std::string& verb, const std::vector<Differen
   return diffs.empty() ? kExitDone : kExitDiffers;
 }
 
-int backup(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
+int backup(const FieldCommand& c, const Options& o, Transaction& tx) {
   Configuration conf;
   conf.tool = std::string("fire-cli ") + FC_VERSION;
   conf.link = linkDescription(o);
-  conf.address = ByteToHex(link.address);
+  conf.address = ByteToHex(tx.link().address);
   conf.saved = localTime("%Y-%m-%d %H:%M:%S");
   std::string where;
   const std::vector<Area> all(std::begin(kConfigAreas), std::end(kConfigAreas));
-  if (!readConfiguration(tx, state, link, all, conf, where))
-    return failed(o, "backup", link.status + " (reading " + where + "; " + c.file + " not written)");
+  if (!readConfiguration(tx, all, conf, where))
+    return failed(o, "backup", tx.link().status + " (reading " + where + "; " + c.file + " not written)");
   std::string why;
   if (!writeFileAtomically(c.file, formatConfiguration(conf), why)) return failed(o, "backup", "fire-cli: " + why);
   if (o.json) {
@@ -252,29 +252,27 @@ int backup(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleStat
   return kExitDone;
 }
 
-int verify(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link,
-           const std::string& verb) {
+int verify(const FieldCommand& c, const Options& o, Transaction& tx, const std::string& verb) {
   Configuration now;
   std::string where;
-  if (!readConfiguration(tx, state, link, c.areas, now, where))
-    return failed(o, verb, link.status + (verb == "restore" ? " (all written; reading back " : " (reading ") + where + ")");
+  if (!readConfiguration(tx, c.areas, now, where))
+    return failed(o, verb, tx.link().status + (verb == "restore" ? " (all written; reading back " : " (reading ") + where + ")");
   JsonObject j;
   j.add("command", verb).add("ok", true).add("file", c.file).add("areas", areaNames(c.areas));
   return report(o, verb, compareConfigurations(c.config, now, c.areas), j);
 }
 
-int restore(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
+int restore(const FieldCommand& c, const Options& o, Transaction& tx) {
   // The controller's identity first: its flash size says whether the keys fit.
   Configuration target;
   std::string where;
-  if (!readConfiguration(tx, state, link, {}, target, where))
-    return failed(o, "restore", link.status + " (reading " + where + "; nothing written)");
-  if (auto why = restoreRefusal(c.config, c.areas, state)) return failed(o, "restore", "fire-cli: " + *why + "; nothing written");
+  if (!readConfiguration(tx, {}, target, where))
+    return failed(o, "restore", tx.link().status + " (reading " + where + "; nothing written)");
+  if (auto why = restoreRefusal(c.config, c.areas, tx.state())) return failed(o, "restore", "fire-cli: " + *why + "; nothing written");
   RestoreProgress p;
-  const bool ok = writeConfiguration(tx, state, link, c.config, c.areas,
-                                     [&] { return saveEventsBeside(c.file, state, link, tx); }, p);
+  const bool ok = writeConfiguration(tx, c.config, c.areas, [&] { return saveEventsBeside(c.file, tx); }, p);
   if (!ok) {
-    const std::string status = link.status.empty() ? "exchange failed" : link.status;
+    const std::string status = tx.link().status.empty() ? "exchange failed" : tx.link().status;
     err(status);
     err("restore stopped: written: " + joined(areaNames(p.written)) + "; in progress: " +
         (p.inProgress ? areaName(*p.inProgress) : "none") + "; not written: " + joined(areaNames(p.notWritten)));
@@ -288,18 +286,18 @@ int restore(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleSta
     }
     return kExitFailed;
   }
-  return verify(c, o, tx, state, link, "restore");
+  return verify(c, o, tx, "restore");
 }
 
-int events(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
+int events(const FieldCommand& c, const Options& o, Transaction& tx) {
   EventPrinter p{o, c.peek, c.csv, {}, false};
   if (c.csv) out(eventCsvHeader());
   if (!c.follow) {
-    const EventReadResult r = p.read(state, link, tx, false);
+    const EventReadResult r = p.read(tx, false);
     if (p.lost) return failed(o, "events", "fire-cli: cannot write to standard output");
     if (r.outcome == EventReadOutcome::LinkFailed || r.outcome == EventReadOutcome::ChunkFailed ||
         r.outcome == EventReadOutcome::BadPointers)
-      return failed(o, "events", link.status.empty() ? "exchange failed" : link.status);
+      return failed(o, "events", tx.link().status.empty() ? "exchange failed" : tx.link().status);
     return kExitDone;
   }
   g_interrupted = false;
@@ -307,8 +305,8 @@ int events(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleStat
   std::signal(SIGTERM, onInterrupt);
   while (!g_interrupted) {
     // As the poll: the status word, and the events when its bit 0 asks for them.
-    if (tx.run(Request{1, ""}) && (state.replyBuffer[0] & 0x01)) {
-      (void)p.read(state, link, tx, true);
+    if (tx.run(Request{1, ""}) && (tx.reply()[0] & 0x01)) {
+      (void)p.read(tx, true);
       if (p.lost) return failed(o, "events", "fire-cli: cannot write to standard output");
     }
     for (int waited = 0; waited < kPollIntervalMs && !g_interrupted; waited += 50)
@@ -317,9 +315,9 @@ int events(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleStat
   return kExitDone;
 }
 
-int keys(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
-  if (!tx.run(flashChipsRead())) return failed(o, "keys", link.status);
-  state.eventMemoryTop = eventMemoryTopFor(state.replyBuffer[0]);
+int keys(const FieldCommand& c, const Options& o, Transaction& tx) {
+  if (!tx.run(flashChipsRead())) return failed(o, "keys", tx.link().status);
+  tx.state().eventMemoryTop = eventMemoryTopFor(tx.reply()[0]);
   if (c.sub == "list") {
     std::vector<JsonObject> list;
     int32_t count = 0;
@@ -334,8 +332,8 @@ int keys(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState&
     };
     h.pump = [] {};
     h.stopRequested = [] { return false; };
-    const KeyOutcome r = listKeys(state, link, tx, h);
-    if (r != KeyOutcome::Done) return failed(o, "keys", link.status);
+    const KeyOutcome r = listKeys(tx, h);
+    if (r != KeyOutcome::Done) return failed(o, "keys", tx.link().status);
     if (o.json) {
       JsonObject j;
       j.add("command", "keys list").add("ok", true).add("count", int(count)).add("keys", list);
@@ -343,16 +341,16 @@ int keys(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState&
     }
     return kExitDone;
   }
-  if (!saveEventsBeside(c.file, state, link, tx)) return failed(o, "keys", link.status + " (nothing written)");
-  const KeyWriteResult r = writeKeyList(state, link, tx, c.keys, KeyWriteHooks{[](int32_t) {}, [] {}, {}});
+  if (!saveEventsBeside(c.file, tx)) return failed(o, "keys", tx.link().status + " (nothing written)");
+  const KeyWriteResult r = writeKeyList(tx, c.keys, KeyWriteHooks{[](int32_t) {}, [] {}, {}});
   if (r.outcome != KeyOutcome::Done) {
     if (r.partial) err(kKeyWriteIncompleteText);  // the flash holds a mix: the write must be repeated
-    return failed(o, "keys", link.status);
+    return failed(o, "keys", tx.link().status);
   }
-  const int32_t n = keyCount(state.keyListEnd);
+  const int32_t n = keyCount(tx.state().keyListEnd);
   if (o.json) {
     JsonObject j;
-    j.add("command", "keys write").add("ok", true).add("count", int(n)).add("status", link.status);
+    j.add("command", "keys write").add("ok", true).add("count", int(n)).add("status", tx.link().status);
     out(j.text());
   } else {
     out(std::to_string(n) + " keys written");
@@ -385,10 +383,10 @@ bool parseClock(const std::string& text, PcTime& t) {
   return true;
 }
 
-int clockSet(const FieldCommand& c, const Options& o, Transaction& tx, LinkState& link) {
+int clockSet(const FieldCommand& c, const Options& o, Transaction& tx) {
   PcTime t;
   (void)parseClock(c.clockText, t);  // checked when planned
-  if (!tx.run(clockTimeWrite(t))) return failed(o, "clock set", link.status);
+  if (!tx.run(clockTimeWrite(t))) return failed(o, "clock set", tx.link().status);
   const std::string text = clockWrittenText(t, t.weekday);
   if (o.json) {
     JsonObject j;
@@ -400,10 +398,10 @@ int clockSet(const FieldCommand& c, const Options& o, Transaction& tx, LinkState
   return kExitDone;
 }
 
-int search(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
-  const uint8_t start = searchStart(c.searchFrom >= 0 ? uint8_t(c.searchFrom) : link.address);
+int search(const FieldCommand& c, const Options& o, Transaction& tx) {
+  const uint8_t start = searchStart(c.searchFrom >= 0 ? uint8_t(c.searchFrom) : tx.link().address);
   const auto found = searchAddress(
-      tx, state, start, [&](uint8_t a) { link.address = a; },
+      tx, start, [&](uint8_t a) { tx.link().address = a; },
       [] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return true;
@@ -420,15 +418,15 @@ int search(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleStat
 }
 
 // Every table as the window's grids show it in text mode.
-int tables(const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
+int tables(const Options& o, Transaction& tx) {
   Configuration conf;
   std::string where;
   const std::vector<Area> areas = {Area::Devices, Area::Groups, Area::Reactions, Area::Timers};
-  if (!readConfiguration(tx, state, link, areas, conf, where)) return failed(o, "tables", link.status + " (reading " + where + ")");
-  const std::vector<uint8_t> devStates = readWholeBlock(tx, state, deviceStateBlock());
-  const std::vector<uint8_t> grStates = readWholeBlock(tx, state, groupStateBlock());
+  if (!readConfiguration(tx, areas, conf, where)) return failed(o, "tables", tx.link().status + " (reading " + where + ")");
+  const std::vector<uint8_t> devStates = readWholeBlock(tx, deviceStateBlock());
+  const std::vector<uint8_t> grStates = readWholeBlock(tx, groupStateBlock());
   if (devStates.size() != size_t(map::kDevices) || grStates.size() != size_t(map::kGroups))
-    return failed(o, "tables", link.status + " (reading the states)");
+    return failed(o, "tables", tx.link().status + " (reading the states)");
   DeviceRows rows = deviceTypeRows(conf.deviceTypes.data(), DisplayMode::Text);
   addDeviceStates(rows, devStates.data(), DisplayMode::Text);
   addDeviceGroups(rows, conf.deviceGroups.data());
@@ -608,15 +606,15 @@ std::string linkDescription(const Options& o) {
   return "none";
 }
 
-int runField(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link) {
-  if (c.verb == "backup") return backup(c, o, tx, state, link);
-  if (c.verb == "verify") return verify(c, o, tx, state, link, "verify");
-  if (c.verb == "restore") return restore(c, o, tx, state, link);
-  if (c.verb == "events") return events(c, o, tx, state, link);
-  if (c.verb == "keys") return keys(c, o, tx, state, link);
-  if (c.verb == "clock") return clockSet(c, o, tx, link);
-  if (c.verb == "search") return search(c, o, tx, state, link);
-  if (c.verb == "tables") return tables(o, tx, state, link);
+int runField(const FieldCommand& c, const Options& o, Transaction& tx) {
+  if (c.verb == "backup") return backup(c, o, tx);
+  if (c.verb == "verify") return verify(c, o, tx, "verify");
+  if (c.verb == "restore") return restore(c, o, tx);
+  if (c.verb == "events") return events(c, o, tx);
+  if (c.verb == "keys") return keys(c, o, tx);
+  if (c.verb == "clock") return clockSet(c, o, tx);
+  if (c.verb == "search") return search(c, o, tx);
+  if (c.verb == "tables") return tables(o, tx);
   return kExitUsage;
 }
 

@@ -38,7 +38,7 @@ bool isFieldCommand(const std::vector<std::string>& command);
 bool planField(const std::vector<std::string>& command, FieldCommand& out, std::string& error);
 // The link description for the backup header: "tcp 127.0.0.1:1001".
 std::string linkDescription(const Options& o);
-int runField(const FieldCommand& c, const Options& o, Transaction& tx, ConsoleState& state, LinkState& link);
+int runField(const FieldCommand& c, const Options& o, Transaction& tx);
 
 // The JSON object of the plain commands (status, clock, read, write, raw).
 std::string plainJson(const std::vector<std::string>& command, const std::string& output);

@@ -16,15 +16,15 @@ namespace fc::cli {
 
 namespace {
 
-bool readByte(Transaction& tx, const ConsoleState& state, const Request& r, uint8_t& out) {
+bool readByte(Transaction& tx, const Request& r, uint8_t& out) {
   if (!tx.run(r)) return false;
-  out = state.replyBuffer[0];
+  out = tx.reply()[0];
   return true;
 }
 
 template <size_t N>
-bool readInto(Transaction& tx, const ConsoleState& state, const TableBlock& t, std::array<uint8_t, N>& out) {
-  const std::vector<uint8_t> b = readWholeBlock(tx, state, t);
+bool readInto(Transaction& tx, const TableBlock& t, std::array<uint8_t, N>& out) {
+  const std::vector<uint8_t> b = readWholeBlock(tx, t);
   if (b.size() != N) return false;
   std::copy(b.begin(), b.end(), out.begin());
   return true;
@@ -40,10 +40,10 @@ TableBlock storedGroupStates() {
 }
 
 template <size_t N>
-bool readEntries(Transaction& tx, const ConsoleState& state, const TableBlock& t, uint8_t count,
+bool readEntries(Transaction& tx, const TableBlock& t, uint8_t count,
                  std::vector<std::array<uint8_t, N>>& out) {
   out.clear();
-  return readBlock(tx, state, t, 0, coveredEntries(count, t.entries), [&](int, int k, const uint8_t* b) {
+  return readBlock(tx, t, 0, coveredEntries(count, t.entries), [&](int, int k, const uint8_t* b) {
     for (int i = 0; i < k; ++i) {
       std::array<uint8_t, N> e{};
       std::copy_n(b + i * int(N), N, e.begin());
@@ -52,18 +52,18 @@ bool readEntries(Transaction& tx, const ConsoleState& state, const TableBlock& t
   });
 }
 
-bool readKeys(Transaction& tx, ConsoleState& state, Configuration& c) {
+bool readKeys(Transaction& tx, Configuration& c) {
   if (!tx.run(keyListEndRead())) return false;
-  c.keyListEnd = pointer24(state.replyBuffer.data());
+  c.keyListEnd = pointer24(tx.reply().data());
   c.keys.clear();
   // The listing's own bound: a blank flash's FFFFFF is not followed.
-  if (!keyListEndUsable(c.keyListEnd) || !keyListEndValid(c.keyListEnd, state.eventMemoryTop)) return true;
+  if (!keyListEndUsable(c.keyListEnd) || !keyListEndValid(c.keyListEnd, tx.state().eventMemoryTop)) return true;
   for (int32_t a = int32_t(map::flKeys); a < c.keyListEnd;) {
     const int n = listChunkBytes(a, c.keyListEnd);
     if (!tx.run(keyRecordsRead(a, n))) return false;
     for (int i = 0; i + map::kKeyRecordBytes <= n; i += map::kKeyRecordBytes) {
       KeyBytes k{};
-      std::copy_n(state.replyBuffer.begin() + i, k.size(), k.begin());
+      std::copy_n(tx.reply().begin() + i, k.size(), k.begin());
       c.keys.push_back(k);
     }
     a += n;
@@ -71,32 +71,32 @@ bool readKeys(Transaction& tx, ConsoleState& state, Configuration& c) {
   return true;
 }
 
-bool readArea(Transaction& tx, ConsoleState& state, Area a, Configuration& c) {
+bool readArea(Transaction& tx, Area a, Configuration& c) {
   switch (a) {
     case Area::Devices:
-      return readByte(tx, state, eepromRead(map::eeDeviceCount, 1), c.deviceCount) &&
-             readInto(tx, state, deviceTypeBlock(), c.deviceTypes) &&
-             readInto(tx, state, deviceGroupBlock(), c.deviceGroups);
+      return readByte(tx, eepromRead(map::eeDeviceCount, 1), c.deviceCount) &&
+             readInto(tx, deviceTypeBlock(), c.deviceTypes) &&
+             readInto(tx, deviceGroupBlock(), c.deviceGroups);
     case Area::Groups:
-      return readByte(tx, state, eepromRead(map::eeGroupCount, 1), c.groupCount) &&
-             readInto(tx, state, storedGroupStates(), c.groupStates) &&
-             readInto(tx, state, groupTypeBlock(), c.groupTypes) &&
-             readInto(tx, state, groupDelayBlock(), c.groupDelays);
+      return readByte(tx, eepromRead(map::eeGroupCount, 1), c.groupCount) &&
+             readInto(tx, storedGroupStates(), c.groupStates) &&
+             readInto(tx, groupTypeBlock(), c.groupTypes) &&
+             readInto(tx, groupDelayBlock(), c.groupDelays);
     case Area::Reactions:
-      return readByte(tx, state, eepromRead(map::eeReactionCount, 1), c.reactionCount) &&
-             readEntries(tx, state, reactionBlock(), c.reactionCount, c.reactions);
+      return readByte(tx, eepromRead(map::eeReactionCount, 1), c.reactionCount) &&
+             readEntries(tx, reactionBlock(), c.reactionCount, c.reactions);
     case Area::Timers:
-      return readByte(tx, state, eepromRead(map::eeTimerCount, 1), c.timerCount) &&
-             readEntries(tx, state, timerBlock(), c.timerCount, c.timers);
+      return readByte(tx, eepromRead(map::eeTimerCount, 1), c.timerCount) &&
+             readEntries(tx, timerBlock(), c.timerCount, c.timers);
     case Area::Options:
-      return readByte(tx, state, optionsRead(), c.options);
+      return readByte(tx, optionsRead(), c.options);
     case Area::Extinguishing:
-      if (!readByte(tx, state, lineNumberRead(), c.lineNumber)) return false;
+      if (!readByte(tx, lineNumberRead(), c.lineNumber)) return false;
       for (int g = 0; g < map::kGroups; ++g)
-        if (!readByte(tx, state, routeTimeRead(g), c.routeTimes[size_t(g)])) return false;
+        if (!readByte(tx, routeTimeRead(g), c.routeTimes[size_t(g)])) return false;
       return true;
     case Area::Keys:
-      return readKeys(tx, state, c);
+      return readKeys(tx, c);
     case Area::Identity:
       return true;  // read before every area
   }
@@ -118,10 +118,10 @@ bool writeByte(Transaction& tx, uint16_t address, uint8_t v) {
 // The window's table write: the stored count read first, then as many
 // entries as it covers.
 template <size_t N>
-bool writeCounted(Transaction& tx, const ConsoleState& state, uint16_t countAddress, uint8_t count,
+bool writeCounted(Transaction& tx, uint16_t countAddress, uint8_t count,
                   const TableBlock& t, const std::vector<std::array<uint8_t, N>>& entries) {
   uint8_t stored = 0;
-  if (!writeByte(tx, countAddress, count) || !readByte(tx, state, eepromRead(countAddress, 1), stored)) return false;
+  if (!writeByte(tx, countAddress, count) || !readByte(tx, eepromRead(countAddress, 1), stored)) return false;
   const size_t n = size_t(coveredEntries(stored, t.entries));
   if (n != entries.size()) return false;
   std::vector<uint8_t> bytes;
@@ -134,7 +134,7 @@ std::vector<uint8_t> part(const std::array<uint8_t, N>& a, size_t from, size_t n
   return std::vector<uint8_t>(a.begin() + long(from), a.begin() + long(from + n));
 }
 
-bool writeArea(Transaction& tx, ConsoleState& state, LinkState& link, Area a, const Configuration& c,
+bool writeArea(Transaction& tx, Area a, const Configuration& c,
                const std::function<bool()>& beforeKeys) {
   switch (a) {
     case Area::Devices: {
@@ -156,9 +156,9 @@ bool writeArea(Transaction& tx, ConsoleState& state, LinkState& link, Area a, co
              writeBlock(tx, groupTypeBlock(), 0, part(c.groupTypes, 0, map::kGroups), OnFailure::Stop) &&
              writeBlock(tx, groupDelayBlock(), 0, part(c.groupDelays, 0, map::kGroups), OnFailure::Stop);
     case Area::Reactions:
-      return writeCounted(tx, state, map::eeReactionCount, c.reactionCount, reactionBlock(), c.reactions);
+      return writeCounted(tx, map::eeReactionCount, c.reactionCount, reactionBlock(), c.reactions);
     case Area::Timers:
-      return writeCounted(tx, state, map::eeTimerCount, c.timerCount, timerBlock(), c.timers);
+      return writeCounted(tx, map::eeTimerCount, c.timerCount, timerBlock(), c.timers);
     case Area::Options: {
       const auto r = optionsWrite(ByteToHex(c.options));
       return r && tx.run(*r);
@@ -170,14 +170,14 @@ bool writeArea(Transaction& tx, ConsoleState& state, LinkState& link, Area a, co
       return true;
     case Area::Keys: {
       if (beforeKeys && !beforeKeys()) return false;
-      const KeyWriteResult r = writeKeyList(state, link, tx, keyFileOf(c), KeyWriteHooks{[](int32_t) {}, [] {}, {}});
+      const KeyWriteResult r = writeKeyList(tx, keyFileOf(c), KeyWriteHooks{[](int32_t) {}, [] {}, {}});
       return r.outcome == KeyOutcome::Done;
     }
     case Area::Identity: {
       const auto w = identityWrite(ByteToHex(c.identity[2]), ByteToHex(c.identity[4]));
       if (!w || !tx.run(w->chips) || !tx.run(w->address)) return false;
-      link.address = c.identity[2];  // the controller answers there now
-      state.eventMemoryTop = eventMemoryTopFor(c.identity[4]);
+      tx.link().address = c.identity[2];  // the controller answers there now
+      tx.state().eventMemoryTop = eventMemoryTopFor(c.identity[4]);
       return true;
     }
   }
@@ -186,21 +186,19 @@ bool writeArea(Transaction& tx, ConsoleState& state, LinkState& link, Area a, co
 
 }  // namespace
 
-bool readConfiguration(Transaction& tx, ConsoleState& state, LinkState& link, const std::vector<Area>& areas,
-                       Configuration& out, std::string& where) {
-  (void)link;
+bool readConfiguration(Transaction& tx, const std::vector<Area>& areas, Configuration& out, std::string& where) {
   where = "identity";
   if (!tx.run(identityRead())) return false;
-  std::copy_n(state.replyBuffer.begin(), out.identity.size(), out.identity.begin());
-  state.eventMemoryTop = eventMemoryTopFor(out.identity[4]);
+  std::copy_n(tx.reply().begin(), out.identity.size(), out.identity.begin());
+  tx.state().eventMemoryTop = eventMemoryTopFor(out.identity[4]);
   out.hasIdentity = true;
   where = "clock";
   if (!tx.run(clockTimeRead())) return false;
-  std::copy_n(state.replyBuffer.begin(), out.clock.size(), out.clock.begin());
+  std::copy_n(tx.reply().begin(), out.clock.size(), out.clock.begin());
   out.hasClock = true;
   for (Area a : areas) {
     where = areaName(a);
-    if (!readArea(tx, state, a, out)) return false;
+    if (!readArea(tx, a, out)) return false;
   }
   return true;
 }
@@ -220,13 +218,12 @@ std::optional<std::string> restoreRefusal(const Configuration& file, const std::
   return std::nullopt;
 }
 
-bool writeConfiguration(Transaction& tx, ConsoleState& state, LinkState& link, const Configuration& file,
-                        const std::vector<Area>& areas, const std::function<bool()>& beforeKeys,
-                        RestoreProgress& progress) {
+bool writeConfiguration(Transaction& tx, const Configuration& file, const std::vector<Area>& areas,
+                        const std::function<bool()>& beforeKeys, RestoreProgress& progress) {
   progress = {};
   for (size_t i = 0; i < areas.size(); ++i) {
     progress.inProgress = areas[i];
-    if (!writeArea(tx, state, link, areas[i], file, beforeKeys)) {
+    if (!writeArea(tx, areas[i], file, beforeKeys)) {
       progress.notWritten.assign(areas.begin() + long(i) + 1, areas.end());
       return false;
     }

@@ -15,8 +15,7 @@ namespace fc::cli {
 
 // Reads the identity block and the clock, then the given areas. On a failed
 // exchange false, with the area it was reading in `where`.
-bool readConfiguration(Transaction& tx, ConsoleState& state, LinkState& link, const std::vector<Area>& areas,
-                       Configuration& out, std::string& where);
+bool readConfiguration(Transaction& tx, const std::vector<Area>& areas, Configuration& out, std::string& where);
 
 // Whether the file's areas fit the controller just read (its flash size for
 // the key list); the reason when not. Nothing is written before this holds.
@@ -32,8 +31,7 @@ struct RestoreProgress {
 // Writes the areas in the order given; beforeKeys runs before the key list
 // is written (which empties the event table) and stops the restore when it
 // says false. False at the first failure, progress telling where.
-bool writeConfiguration(Transaction& tx, ConsoleState& state, LinkState& link, const Configuration& file,
-                        const std::vector<Area>& areas, const std::function<bool()>& beforeKeys,
-                        RestoreProgress& progress);
+bool writeConfiguration(Transaction& tx, const Configuration& file, const std::vector<Area>& areas,
+                        const std::function<bool()>& beforeKeys, RestoreProgress& progress);
 
 }  // namespace fc::cli

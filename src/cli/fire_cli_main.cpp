@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
   int code = 0;
   std::string output;
   if (isField) {
-    code = cli::runField(field, opt, tx, state, link);
-  } else if (!cli::runPlan(plan, tx, state, link, output, progress)) {
+    code = cli::runField(field, opt, tx);
+  } else if (!cli::runPlan(plan, tx, output, progress)) {
     // A split write that failed part-way says how much landed.
     const std::string status = link.status.empty() ? "exchange failed" : link.status;
     code = linkError(opt, output.empty() ? status : status + " (" + output + ")", &progress);

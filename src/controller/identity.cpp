@@ -42,15 +42,13 @@ Checked<IdentityWrite> identityWrite(const std::string& addressCell, const std::
 
 uint8_t searchStart(uint8_t shown) { return shown == 0xFF ? 0x00 : shown; }
 
-std::optional<uint8_t> searchAddress(Transaction& tx, ConsoleState& state, uint8_t start,
+std::optional<uint8_t> searchAddress(Transaction& tx, uint8_t start,
                                      const std::function<void(uint8_t)>& setAddress,
                                      const std::function<bool()>& pump) {
   for (int a = start; a <= 0xFF; ++a) {
     setAddress(uint8_t(a));
     // Set on every try: a handler run from pump() may have left its own command.
-    state.currentCommand = 1;
-    state.payload.clear();
-    if (tx.run()) return uint8_t(a);
+    if (tx.run({1, {}})) return uint8_t(a);
     if (!pump()) break;
   }
   return std::nullopt;

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "link/console_state.h"
 #include "link/memory_map.h"
 #include "link/request.h"
 #include "link/result.h"
@@ -46,7 +45,7 @@ uint8_t searchStart(uint8_t shown);
 // `setAddress(a)` points the link at a; after a failed try `pump()` lets the
 // window run and returns false when the search is to stop. The found address,
 // or nullopt.
-std::optional<uint8_t> searchAddress(Transaction& tx, ConsoleState& state, uint8_t start,
+std::optional<uint8_t> searchAddress(Transaction& tx, uint8_t start,
                                      const std::function<void(uint8_t)>& setAddress,
                                      const std::function<bool()>& pump);
 

@@ -85,7 +85,7 @@ void IdentityPanel::sbFindKClick() {
   const unsigned link = m_ctx.link.changes;
   const uint8_t start = searchStart(HexToByte(m_meAdrK->maskText().toStdString()));
   const auto found = searchAddress(
-      m_ctx.tx, m_ctx.state, start,
+      m_ctx.tx, start,
       [this](uint8_t a) { m_meAdrK->setMaskText(QString::fromStdString(ByteToHex(a))); },
       [this, link] {
         processMessages();

@@ -1,6 +1,5 @@
 #include "device_commands.h"
 
-#include "link/console_state.h"
 #include "link/hex.h"
 #include "link/memory_map.h"
 #include "link/transaction.h"
@@ -38,19 +37,17 @@ const DeviceCommand* deviceCommandByCode(uint8_t code) {
   return nullptr;
 }
 
-bool keyFollowUp(ConsoleState& state, Transaction& tx,
+bool keyFollowUp(Transaction& tx,
                  const std::function<std::optional<std::string>()>& devicePayload,
                  const std::function<void(const std::string&)>& showKey,
                  const std::function<uint8_t(const std::string&)>& answerFor) {
   if (!tx.run(ramRead(map::ramLastKey, 4))) return false;
   std::string key;
-  for (int i = 0; i < 4; ++i) key += ByteToHex(state.replyBuffer[size_t(i)]);
+  for (int i = 0; i < 4; ++i) key += ByteToHex(tx.reply()[size_t(i)]);
   showKey(key);
   const auto payload = devicePayload();
   if (!payload) return true;
-  state.currentCommand = answerFor(key);
-  state.payload = *payload;
-  tx.run();
+  tx.run({answerFor(key), *payload});
   return true;
 }
 

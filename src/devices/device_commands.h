@@ -11,7 +11,6 @@
 namespace fc {
 
 class Transaction;
-struct ConsoleState;
 
 struct DeviceCommand {
   const char* control;     // the speed button
@@ -37,7 +36,7 @@ constexpr uint8_t kForeignKeyCommand = 51;
 // digits, then sends answerFor(key) with devicePayload() (taken afresh). The
 // answer's outcome is not looked at. False when the RAM read failed, and then
 // nothing is answered (nor when devicePayload gives nothing).
-bool keyFollowUp(ConsoleState& state, Transaction& tx,
+bool keyFollowUp(Transaction& tx,
                  const std::function<std::optional<std::string>()>& devicePayload,
                  const std::function<void(const std::string&)>& showKey,
                  const std::function<uint8_t(const std::string&)>& answerFor);

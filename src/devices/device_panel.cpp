@@ -144,7 +144,7 @@ void DevicePanel::sbSTSadClick() {
   if (!keyWaiting(m_ctx.state.replyBuffer[0])) return;
   // The one-shot read always answers "own"; only the cycle checks the key.
   keyFollowUp(
-      m_ctx.state, m_ctx.tx, [this] { return devicePayload(); },
+      m_ctx.tx, [this] { return devicePayload(); },
       [this](const std::string& key) { m_edNtmAD->setText(QString::fromStdString(key)); },
       [](const std::string&) { return kOwnKeyCommand; });
 }

@@ -13,12 +13,6 @@ namespace {
 
 constexpr uint8_t kPassportCommand = 62;
 
-bool run(ConsoleState& state, Transaction& tx, const Request& r) {
-  state.currentCommand = r.code;
-  state.payload = r.payload;
-  return tx.run();
-}
-
 struct Name {
   uint8_t code;
   const char* text;
@@ -65,12 +59,11 @@ std::string searchCellText(uint8_t b) {
   return passportShortName(b & 0x3F);
 }
 
-int deviceSearch(ConsoleState& state, Transaction& tx,
+int deviceSearch(Transaction& tx,
                  const std::function<void(int, const std::string&)>& show,
                  const std::function<bool()>& pump) {
   for (int i = 0; i < kLoopPositions; ++i) {
-    if (run(state, tx, {kPassportCommand, ByteToHex(uint8_t(i))}))
-      show(i, searchCellText(state.replyBuffer[0]));
+    if (tx.run({kPassportCommand, ByteToHex(uint8_t(i))})) show(i, searchCellText(tx.reply()[0]));
     if (!pump()) return i + 1;
   }
   return kLoopPositions;
@@ -126,11 +119,11 @@ std::string readBackGroupTypeName(uint8_t type) {
   return ByteToHex(type);
 }
 
-ReadBack stateReadBack(ConsoleState& state, Transaction& tx, uint8_t index) {
+ReadBack stateReadBack(Transaction& tx, uint8_t index) {
   ReadBack r;
   auto readByte = [&](uint32_t address) -> std::optional<uint8_t> {
-    if (!run(state, tx, ramRead(address, 1))) return std::nullopt;
-    return state.replyBuffer[0];
+    if (!tx.run(ramRead(address, 1))) return std::nullopt;
+    return tx.reply()[0];
   };
   const auto t = readByte(map::ramTipAd + index);
   if (!t) return r;

@@ -9,7 +9,6 @@
 namespace fc {
 
 class Transaction;
-struct ConsoleState;
 
 constexpr int kLoopPositions = 64;
 
@@ -20,7 +19,7 @@ std::string searchCellText(uint8_t passport);
 // Asks positions 0 to 63 for their passports, in order. show(i, text) gets
 // each answer; pump() runs between positions and returns false to stop.
 // Returns how many positions were asked.
-int deviceSearch(ConsoleState& state, Transaction& tx,
+int deviceSearch(Transaction& tx,
                  const std::function<void(int position, const std::string& text)>& show,
                  const std::function<bool()>& pump);
 
@@ -43,6 +42,6 @@ struct ReadBack {
   std::optional<std::string> groupAlarm, groupFault, groupOn, groupType;
 };
 // Five one-byte RAM reads in order, ending at the first failure.
-ReadBack stateReadBack(ConsoleState& state, Transaction& tx, uint8_t deviceIndex);
+ReadBack stateReadBack(Transaction& tx, uint8_t deviceIndex);
 
 }  // namespace fc

@@ -72,7 +72,7 @@ void DeviceSearchPanel::sbFindADClick() {
   m_poll.setTimerEnabled(false);
   const unsigned link = m_ctx.link.changes;
   deviceSearch(
-      m_ctx.state, m_ctx.tx,
+      m_ctx.tx,
       [this](int position, const std::string& text) {
         m_devices.showSearchCell(position, QString::fromStdString(text));
       },
@@ -86,7 +86,7 @@ void DeviceSearchPanel::sbFindADClick() {
 void DeviceSearchPanel::sbReSTSadClick() {
   const auto index = m_device.DeviceIndex();
   if (!index) return;
-  const ReadBack r = stateReadBack(m_ctx.state, m_ctx.tx, *index);
+  const ReadBack r = stateReadBack(m_ctx.tx, *index);
   show(m_edTipAD, r.type);
   show(m_edAlrAD, r.alarm);
   show(m_edNoAnswAD, r.noAnswer);

@@ -58,15 +58,16 @@ Request keyRightsRead(std::string_view keyText) {
   return r;
 }
 
-KeyOutcome listKeys(ConsoleState& state, LinkState& link, Transaction& tx, const KeyListingHooks& hooks) {
+KeyOutcome listKeys(Transaction& tx, const KeyListingHooks& hooks) {
+  ConsoleState& state = tx.state();
   if (!tx.run(keyListEndRead())) return KeyOutcome::LinkFailed;
-  const int32_t end = pointer24(state.replyBuffer.data());
+  const int32_t end = pointer24(tx.reply().data());
   state.keyListEnd = end;
   hooks.showCount(keyCount(end));
   // A blank flash reads FFFFFF: following it would mean one exchange per 25
   // records up to the end of the address space.
   if (!keyListEndValid(end, state.eventMemoryTop)) {
-    link.setStatus(kKeyListEndErrorText);
+    tx.link().setStatus(kKeyListEndErrorText);
     return KeyOutcome::BadEnd;
   }
   hooks.clear();
@@ -75,7 +76,7 @@ KeyOutcome listKeys(ConsoleState& state, LinkState& link, Transaction& tx, const
     const int n = listChunkBytes(a, end);
     if (!tx.run(keyRecordsRead(a, n))) return KeyOutcome::LinkFailed;
     // Other handlers may run exchanges while the lines are shown: keep the chunk.
-    std::copy_n(state.replyBuffer.begin(), n, chunk.begin());
+    std::copy_n(tx.reply().begin(), n, chunk.begin());
     const int32_t first = (a - int32_t(map::flKeys)) / map::kKeyRecordBytes;
     for (int i = 0; i < n / map::kKeyRecordBytes; ++i) {
       hooks.addLine(keyLine(first + i, chunk.data() + i * map::kKeyRecordBytes));
@@ -87,11 +88,12 @@ KeyOutcome listKeys(ConsoleState& state, LinkState& link, Transaction& tx, const
   return KeyOutcome::Done;
 }
 
-KeyWriteResult writeKeyList(ConsoleState& state, LinkState& link, Transaction& tx, const KeyFile& file,
-                            const KeyWriteHooks& hooks) {
+KeyWriteResult writeKeyList(Transaction& tx, const KeyFile& file, const KeyWriteHooks& hooks) {
+  ConsoleState& state = tx.state();
+  LinkState& link = tx.link();
   KeyWriteResult result;
   if (!tx.run(flashChipsRead())) return result;
-  state.eventMemoryTop = int32_t(state.replyBuffer[0]) * int32_t(map::kFlashChipBytes);
+  state.eventMemoryTop = int32_t(tx.reply()[0]) * int32_t(map::kFlashChipBytes);
   if (auto room = checkKeyFileRoom(file, state.eventMemoryTop); std::holds_alternative<KeyFileError>(room)) {
     result.refusal = std::get<KeyFileError>(room);
     link.setStatus(keyFileErrorText(*result.refusal));
@@ -135,9 +137,9 @@ KeyWriteResult writeKeyList(ConsoleState& state, LinkState& link, Transaction& t
   return result;
 }
 
-bool eraseKeyList(ConsoleState& state, Transaction& tx) {
+bool eraseKeyList(Transaction& tx) {
   if (!tx.run(keyListEndWrite(int32_t(map::flKeys)))) return false;
-  (void)tx.run(eventPointersReset(state.tabl));
+  (void)tx.run(eventPointersReset(tx.state().tabl));
   return true;
 }
 

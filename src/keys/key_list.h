@@ -8,8 +8,6 @@
 #include <string_view>
 
 #include "key_file.h"
-#include "link/console_state.h"
-#include "link/link_state.h"
 #include "link/request.h"
 #include "link/transaction.h"
 
@@ -60,7 +58,7 @@ struct KeyListingHooks {
   std::function<void()> pump;          // pending window messages, after each line
   std::function<bool()> stopRequested; // asked after each line
 };
-KeyOutcome listKeys(ConsoleState& state, LinkState& link, Transaction& tx, const KeyListingHooks& hooks);
+KeyOutcome listKeys(Transaction& tx, const KeyListingHooks& hooks);
 
 struct KeyWriteHooks {
   std::function<void(int32_t count)> showCount;
@@ -78,10 +76,9 @@ struct KeyWriteResult {
 };
 // Writes the checked file as the new list, then its end pointer and an
 // empty event table right behind it.
-KeyWriteResult writeKeyList(ConsoleState& state, LinkState& link, Transaction& tx, const KeyFile& file,
-                            const KeyWriteHooks& hooks);
+KeyWriteResult writeKeyList(Transaction& tx, const KeyFile& file, const KeyWriteHooks& hooks);
 
 // The empty list; the event table stays at the console's Tabl and is emptied.
-bool eraseKeyList(ConsoleState& state, Transaction& tx);
+bool eraseKeyList(Transaction& tx);
 
 }  // namespace fc

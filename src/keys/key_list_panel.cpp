@@ -93,7 +93,7 @@ void KeyListPanel::sbViewTmClick() {
   hooks.pump = [] { processMessages(PollTicks::Run); };
   const unsigned link = m_ctx.link.changes;
   hooks.stopRequested = [this, link] { return m_stopListing || m_ctx.closing || m_ctx.link.changes != link; };
-  (void)listKeys(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
+  (void)listKeys(m_ctx.tx, hooks);
 }
 
 void KeyListPanel::sbKolTmClick() {
@@ -155,13 +155,13 @@ void KeyListPanel::sbWtmClick() {
   // The rest of the file must not go to a link opened meanwhile.
   const unsigned link = m_ctx.link.changes;
   hooks.stopRequested = [this, link] { return m_ctx.link.changes != link; };
-  const KeyWriteResult done = writeKeyList(m_ctx.state, m_ctx.link, m_ctx.tx, std::get<KeyFile>(parsed), hooks);
+  const KeyWriteResult done = writeKeyList(m_ctx.tx, std::get<KeyFile>(parsed), hooks);
   if (done.partial) m_ctx.ui.message(m_ctx.form, q(kKeyWriteIncompleteText));
 }
 
 void KeyListPanel::sbClrTmClick() {
   if (m_writing || m_listing) return;
-  (void)eraseKeyList(m_ctx.state, m_ctx.tx);
+  (void)eraseKeyList(m_ctx.tx);
 }
 
 void KeyListPanel::sbPravaTmClick() {

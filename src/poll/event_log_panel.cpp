@@ -96,7 +96,7 @@ EventReadResult EventLogPanel::EventRead() {
   };
   const unsigned link = m_ctx.link.changes;
   hooks.stopRequested = [this, link] { return m_ctx.closing || m_ctx.link.changes != link; };
-  const EventReadResult r = eventRead(m_ctx.state, m_ctx.link, m_ctx.tx, hooks);
+  const EventReadResult r = eventRead(m_ctx.tx, hooks);
   if (r.outcome == EventReadOutcome::Done) m_edKsob->setText("0");
   return r;
 }
@@ -119,7 +119,7 @@ bool EventLogPanel::saveAs() {
 }
 
 void EventLogPanel::sbKsobClick() {
-  const std::string text = eventCountText(m_ctx.state, m_ctx.link, m_ctx.tx);
+  const std::string text = eventCountText(m_ctx.tx);
   if (!text.empty()) m_edKsob->setText(QString::fromStdString(text));
 }
 

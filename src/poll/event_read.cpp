@@ -91,15 +91,16 @@ Checked<Request> tableStartWrite(std::string_view t) {
   return tableStartWrite(Hex6ToInt(t));
 }
 
-EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
-                          const EventReadHooks& hooks) {
+EventReadResult eventRead(Transaction& tx, const EventReadHooks& hooks) {
+  ConsoleState& state = tx.state();
+  LinkState& link = tx.link();
   EventReadResult result;
   if (!tx.run(memorySizeRead())) return result;
-  state.eventMemoryTop = int32_t(state.replyBuffer[0]) << 17;
+  state.eventMemoryTop = int32_t(tx.reply()[0]) << 17;
   const int32_t top = state.eventMemoryTop;
 
   if (!tx.run(eventPointersRead())) return result;
-  const EventPointers p = decodeEventPointers(state.replyBuffer.data(), top);
+  const EventPointers p = decodeEventPointers(tx.reply().data(), top);
   const EventReadPlan plan = planEventRead(p, top);
   if (!plan.consistent) {
     link.setStatus(kPointerErrorText);
@@ -138,7 +139,7 @@ EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
     lines.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       EventRecord r;
-      std::copy_n(state.replyBuffer.begin() + i * kEventRecordSize, kEventRecordSize, r.begin());
+      std::copy_n(tx.reply().begin() + i * kEventRecordSize, kEventRecordSize, r.begin());
       lines[static_cast<size_t>(i)].clear();
       appendEventLine(lines[static_cast<size_t>(i)], r, uint32_t(pos + i * kEventRecordSize), yearTens);
       if (hooks.showRecord) hooks.showRecord(r, uint32_t(pos + i * kEventRecordSize));
@@ -168,10 +169,11 @@ EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
   return result;
 }
 
-std::string eventCountText(ConsoleState& state, LinkState& link, Transaction& tx) {
+std::string eventCountText(Transaction& tx) {
   if (!tx.run(eventCountRead())) return {};
-  const uint8_t* b = state.replyBuffer.data();
-  const int32_t mask = eventPointerMask(state.eventMemoryTop);
+  const uint8_t* b = tx.reply().data();
+  const int32_t top = tx.state().eventMemoryTop;
+  const int32_t mask = eventPointerMask(top);
   EventPointers p;
   p.beg = pointerAt(b) & mask;
   p.end = pointerAt(b + 3) & mask;
@@ -180,10 +182,10 @@ std::string eventCountText(ConsoleState& state, LinkState& link, Transaction& tx
   if (p.end < p.beg) {
     // The unread part runs over the top of the flash and on from Tabl.
     if (!tx.run(tablRead())) return {};
-    p.tabl = pointerAt(state.replyBuffer.data()) & mask;
-    const EventReadPlan plan = planEventRead(p, state.eventMemoryTop);
+    p.tabl = pointerAt(tx.reply().data()) & mask;
+    const EventReadPlan plan = planEventRead(p, top);
     if (!plan.consistent) {
-      link.setStatus(kPointerErrorText);
+      tx.link().setStatus(kPointerErrorText);
       return {};
     }
     count = plan.count;

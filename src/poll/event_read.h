@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "event_line.h"
-#include "link/console_state.h"
-#include "link/link_state.h"
 #include "link/memory_map.h"
 #include "link/request.h"
 #include "link/transaction.h"
@@ -100,12 +98,11 @@ struct EventReadResult {
   int64_t shown = 0;  // lines appended
 };
 
-EventReadResult eventRead(ConsoleState& state, LinkState& link, Transaction& tx,
-                          const EventReadHooks& hooks);
+EventReadResult eventRead(Transaction& tx, const EventReadHooks& hooks);
 
 // The count button: Beg and End, and for a table whose unread part wraps
 // the top also Tabl, so the count shown is the one a read would fetch.
 // Empty when an exchange failed or the pointers are inconsistent.
-std::string eventCountText(ConsoleState& state, LinkState& link, Transaction& tx);
+std::string eventCountText(Transaction& tx);
 
 }  // namespace fc

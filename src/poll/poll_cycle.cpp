@@ -18,15 +18,13 @@ bool keyAccepted(const std::string& key, const std::vector<std::string>& accepte
   return std::find(accepted.begin(), accepted.end(), key) != accepted.end();
 }
 
-CycleTickEnd deviceCycleTick(ConsoleState& state, Transaction& tx, const DeviceCycleHooks& hooks) {
+CycleTickEnd deviceCycleTick(Transaction& tx, const DeviceCycleHooks& hooks) {
   const auto index = hooks.deviceIndex();
   if (!index) return CycleTickEnd::NoDevice;
-  const uint8_t code = state.cycleCommand;
-  state.currentCommand = code;
-  state.payload = ByteToHex(*index);
-  if (!tx.run()) return CycleTickEnd::Failed;
+  const uint8_t code = tx.state().cycleCommand;
+  if (!tx.run({code, ByteToHex(*index)})) return CycleTickEnd::Failed;
   hooks.showReply(code);
-  if (code != kCycleStatusCode || !keyWaiting(state.replyBuffer[0])) return CycleTickEnd::Shown;
+  if (code != kCycleStatusCode || !keyWaiting(tx.reply()[0])) return CycleTickEnd::Shown;
   const auto payload = [&hooks]() -> std::optional<std::string> {
     const auto i = hooks.deviceIndex();
     if (!i) return std::nullopt;
@@ -35,18 +33,15 @@ CycleTickEnd deviceCycleTick(ConsoleState& state, Transaction& tx, const DeviceC
   const auto answer = [&hooks](const std::string& key) {
     return hooks.ownKey(key) ? kOwnKeyCommand : kForeignKeyCommand;
   };
-  if (!keyFollowUp(state, tx, payload, hooks.showKey, answer)) return CycleTickEnd::KeyReadFailed;
+  if (!keyFollowUp(tx, payload, hooks.showKey, answer)) return CycleTickEnd::KeyReadFailed;
   return CycleTickEnd::Shown;
 }
 
-std::optional<uint8_t> controllerPollTick(ConsoleState& state, Transaction& tx,
-                                          const ControllerPollHooks& hooks) {
-  state.currentCommand = 1;
-  state.payload.clear();
-  if (!tx.run()) return std::nullopt;
+std::optional<uint8_t> controllerPollTick(Transaction& tx, const ControllerPollHooks& hooks) {
+  if (!tx.run({1, {}})) return std::nullopt;
   call(hooks.statusDecode);
-  // The steps below overwrite ReplyBuffer: keep the byte they go by.
-  const uint8_t s = state.replyBuffer[0];
+  // The steps below overwrite the reply: keep the byte they go by.
+  const uint8_t s = tx.reply()[0];
   call(hooks.readClock);
   if (s & kStatusExternal) call(hooks.externalState);
   if (s & kStatusDevices) call(hooks.deviceStates);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "link/console_state.h"
 #include "link/transaction.h"
 
 namespace fc {
@@ -47,7 +46,7 @@ constexpr bool pollPartFollows(CycleTickEnd e) {
   return e == CycleTickEnd::Failed || e == CycleTickEnd::Shown;
 }
 
-CycleTickEnd deviceCycleTick(ConsoleState& state, Transaction& tx, const DeviceCycleHooks& hooks);
+CycleTickEnd deviceCycleTick(Transaction& tx, const DeviceCycleHooks& hooks);
 
 struct ControllerPollHooks {
   std::function<void()> statusDecode;   // ReplyBuffer[0] into sgStatData
@@ -61,8 +60,7 @@ struct ControllerPollHooks {
 // The status byte of the tick, or nullopt when its read failed (nothing else
 // is asked then). Every later step runs by the status byte alone, whatever
 // the steps before it did.
-std::optional<uint8_t> controllerPollTick(ConsoleState& state, Transaction& tx,
-                                          const ControllerPollHooks& hooks);
+std::optional<uint8_t> controllerPollTick(Transaction& tx, const ControllerPollHooks& hooks);
 
 // A bad number in an edit is reported once per text, not once per tick:
 // true the first time a text fails, false while the same text stays.

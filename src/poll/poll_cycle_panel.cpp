@@ -134,7 +134,7 @@ void PollCyclePanel::tiOprosTimer() {
   const QScopedValueRollback inTick(m_inTick, true);
   bool goOn = true;
   if (cycleOn()) deviceCyclePart(goOn);
-  if (goOn && pollOn()) controllerPollTick(m_ctx.state, m_ctx.tx, m_areas.poll);
+  if (goOn && pollOn()) controllerPollTick(m_ctx.tx, m_areas.poll);
 }
 
 void PollCyclePanel::deviceCyclePart(bool& goOn) {
@@ -150,7 +150,7 @@ void PollCyclePanel::deviceCyclePart(bool& goOn) {
   hooks.ownKey = [this](const std::string& key) {
     return keyAccepted(key, m_ctx.settings.acceptedKeyNumbers);
   };
-  goOn = pollPartFollows(deviceCycleTick(m_ctx.state, m_ctx.tx, hooks));
+  goOn = pollPartFollows(deviceCycleTick(m_ctx.tx, hooks));
 }
 
 }  // namespace fc

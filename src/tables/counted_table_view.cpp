@@ -54,7 +54,7 @@ void CountedTable::readCountAndTable() {
   const int n = std::min(*stored, m_table.entries);
   clearEntries(grid(), m_codec, m_firstRow, n);
   // The tables show their bytes the same way in either display mode.
-  (void)readIntoGrid(m_ctx.tx, m_ctx.state, m_table, m_codec, DisplayMode::Hex, {grid(), m_firstRow, 0}, 0, n);
+  (void)readIntoGrid(m_ctx.tx, m_table, m_codec, DisplayMode::Hex, {grid(), m_firstRow, 0}, 0, n);
 }
 
 void CountedTable::writeCount() { fc::writeCount(m_ctx, m_countAddress, m_count); }
@@ -64,7 +64,7 @@ void CountedTable::writeTable() {
   if (!stored) return;
   // Every block goes out whatever became of the one before; the first
   // failure is what the engineer sees at the end.
-  m_ctx.link.keepInView(writeFromGrid(m_ctx.tx, m_ctx.link, m_table, m_codec, DisplayMode::Hex,
+  m_ctx.link.keepInView(writeFromGrid(m_ctx.tx, m_table, m_codec, DisplayMode::Hex,
                                       {grid(), m_firstRow, 0}, 0, std::min(*stored, m_table.entries),
                                       OnFailure::Continue));
 }

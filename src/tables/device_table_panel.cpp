@@ -122,7 +122,7 @@ void DeviceTablePanel::sbSostADClick() {
   ConsoleState& st = m_ctx.state;
   const RowTable table = deviceTable();
   const auto grids = places();
-  const Result read = readRows(m_ctx.tx, st, table, [&](int row, const RowBytes& rows) {
+  const Result read = readRows(m_ctx.tx, table, [&](int row, const RowBytes& rows) {
     const auto& bytes = rows[size_t(row)];
     // The relay colours come from these copies.
     if (row == DeviceTypeRow) std::copy(bytes.begin(), bytes.end(), st.deviceTypes.begin());

@@ -80,7 +80,7 @@ void GroupTablePanel::sbSostGrClick() {
   ConsoleState& st = m_ctx.state;
   const RowTable table = groupTable();
   const std::vector<RowGridPlace> grid{{m_sgGr, 0, kGridRows}};
-  (void)readRows(m_ctx.tx, st, table, [&](int row, const RowBytes& rows) {
+  (void)readRows(m_ctx.tx, table, [&](int row, const RowBytes& rows) {
     const auto& bytes = rows[size_t(row)];
     // The cell colours come from these copies.
     if (row == GroupTypeRow) std::copy(bytes.begin(), bytes.end(), st.groupTypes.begin());

@@ -57,27 +57,27 @@ std::vector<Request> blockWriteRequests(const TableBlock& t, int first, const st
   return out;
 }
 
-Result readBlock(Transaction& tx, const ConsoleState& state, const TableBlock& t, int first, int count,
+Result readBlock(Transaction& tx, const TableBlock& t, int first, int count,
                  const std::function<void(int, int, const uint8_t*)>& onChunk) {
   for (auto [e, k] : readChunks(t, first, count)) {
     const Result res = tx.run(chunkRead(t, e, k));
     if (!res) return res;
-    if (onChunk) onChunk(e, k, state.replyBuffer.data());
+    if (onChunk) onChunk(e, k, tx.reply().data());
   }
   return ResultCode::Ok;
 }
 
-std::vector<uint8_t> readWholeBlock(Transaction& tx, const ConsoleState& state, const TableBlock& t) {
+std::vector<uint8_t> readWholeBlock(Transaction& tx, const TableBlock& t) {
   std::vector<uint8_t> out;
   out.reserve(size_t(t.bytes()));
-  const Result res = readBlock(tx, state, t, 0, t.entries, [&](int, int k, const uint8_t* b) {
+  const Result res = readBlock(tx, t, 0, t.entries, [&](int, int k, const uint8_t* b) {
     out.insert(out.end(), b, b + k * t.entryBytes);
   });
   if (!res) out.clear();
   return out;
 }
 
-Result readRows(Transaction& tx, const ConsoleState& state, const RowTable& t,
+Result readRows(Transaction& tx, const RowTable& t,
                 const std::function<void(int row, const RowBytes& rows)>& onRow) {
   RowBytes rows;
   rows.reserve(t.rows.size());
@@ -85,7 +85,7 @@ Result readRows(Transaction& tx, const ConsoleState& state, const RowTable& t,
     const TableBlock& b = t.rows[r];
     std::vector<uint8_t> bytes;
     bytes.reserve(size_t(b.bytes()));
-    const Result res = readBlock(tx, state, b, 0, b.entries, [&](int, int k, const uint8_t* p) {
+    const Result res = readBlock(tx, b, 0, b.entries, [&](int, int k, const uint8_t* p) {
       bytes.insert(bytes.end(), p, p + k * b.entryBytes);
     });
     if (!res) return res;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "display_mode.h"
-#include "link/console_state.h"
 #include "link/request.h"
 #include "link/result.h"
 #include "link/transaction.h"
@@ -40,12 +39,12 @@ std::vector<Request> blockWriteRequests(const TableBlock& t, int first, const st
 
 // Reads entries [first, first + count) exchange by exchange; after each one
 // onChunk gets the entries it brought (first entry, count, their bytes in
-// ReplyBuffer). Stops at the first failed exchange: the chunks before it
+// the reply). Stops at the first failed exchange: the chunks before it
 // were shown, the ones after it are not asked for.
-Result readBlock(Transaction& tx, const ConsoleState& state, const TableBlock& t, int first, int count,
+Result readBlock(Transaction& tx, const TableBlock& t, int first, int count,
                  const std::function<void(int first, int count, const uint8_t* bytes)>& onChunk);
 // The whole table into one buffer; empty when an exchange failed.
-std::vector<uint8_t> readWholeBlock(Transaction& tx, const ConsoleState& state, const TableBlock& t);
+std::vector<uint8_t> readWholeBlock(Transaction& tx, const TableBlock& t);
 
 enum class OnFailure { Stop, Continue };
 // Sends the write requests of blockWriteRequests. The result is the first
@@ -87,7 +86,7 @@ using RowBytes = std::vector<std::vector<uint8_t>>;  // one buffer per row read
 // Reads the rows in order, each whole; after each, onRow gets its index and
 // the bytes of every row read so far. Stops at the first failed exchange: the
 // rows before it were handed on, the ones after it are not asked for.
-Result readRows(Transaction& tx, const ConsoleState& state, const RowTable& t,
+Result readRows(Transaction& tx, const RowTable& t,
                 const std::function<void(int row, const RowBytes& rows)>& onRow);
 // One entry's bytes across the rows, as the codec takes them; a row not yet
 // read gives zeros.

@@ -49,20 +49,20 @@ std::vector<std::string> entryCells(const StringGrid* grid, const CellCodec& cod
   return cells;
 }
 
-Result readIntoGrid(Transaction& tx, const ConsoleState& state, const TableBlock& table, const CellCodec& codec,
+Result readIntoGrid(Transaction& tx, const TableBlock& table, const CellCodec& codec,
                     DisplayMode mode, const GridPlace& place, int first, int count) {
-  return readBlock(tx, state, table, first, count, [&](int e, int k, const uint8_t* bytes) {
+  return readBlock(tx, table, first, count, [&](int e, int k, const uint8_t* bytes) {
     showEntries(place.grid, codec, mode, place.firstRow, e - place.firstEntry, bytes, k);
   });
 }
 
-Result writeFromGrid(Transaction& tx, LinkState& link, const TableBlock& table, const CellCodec& codec,
+Result writeFromGrid(Transaction& tx, const TableBlock& table, const CellCodec& codec,
                      DisplayMode mode, const GridPlace& place, int first, int count, OnFailure onFailure) {
   if (!writeAllowed(table, mode)) return ResultCode::Refused;
   const auto data =
       parseEntries(codec, entryCells(place.grid, codec, place.firstRow, first - place.firstEntry, count));
   if (!data) {
-    link.setStatus(data.refusal());
+    tx.link().setStatus(data.refusal());
     return ResultCode::Refused;
   }
   return writeBlock(tx, table, first, *data, onFailure);

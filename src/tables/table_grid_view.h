@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "link/link_state.h"
 #include "table_block.h"
 #include "window/panel_context.h"
 #include "window/string_grid.h"
@@ -68,12 +67,12 @@ struct GridPlace {
 
 // Reads entries [first, first + count) into the grid, each exchange's
 // entries shown as they come; a failed exchange leaves the rest as it was.
-Result readIntoGrid(Transaction& tx, const ConsoleState& state, const TableBlock& table, const CellCodec& codec,
+Result readIntoGrid(Transaction& tx, const TableBlock& table, const CellCodec& codec,
                     DisplayMode mode, const GridPlace& place, int first, int count);
 // Writes entries [first, first + count) from the grid. Refused, with nothing
 // sent, while the mode forbids it (status left as it was) or when the codec
 // refuses a cell (its text in the status).
-Result writeFromGrid(Transaction& tx, LinkState& link, const TableBlock& table, const CellCodec& codec,
+Result writeFromGrid(Transaction& tx, const TableBlock& table, const CellCodec& codec,
                      DisplayMode mode, const GridPlace& place, int first, int count, OnFailure onFailure);
 
 // Where a row table's entries stand in one grid: entry firstEntry + c in

@@ -61,7 +61,7 @@ class EventSimLink : public SimLink {
     return out;
   }
 
-  EventReadResult run() { return eventRead(state, link, tx, hooks); }
+  EventReadResult run() { return eventRead(tx, hooks); }
 
   EventReadHooks hooks;
   std::vector<std::string> lines;

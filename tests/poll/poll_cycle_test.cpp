@@ -50,7 +50,7 @@ TEST_F(PollCycleCore, StatusBitsChooseTheStepsInTheirOrder) {
   for (const auto& c : cases) {
     sim.setStatus(c.status);
     steps.clear();
-    EXPECT_EQ(controllerPollTick(state, tx, poll), c.status);
+    EXPECT_EQ(controllerPollTick(tx, poll), c.status);
     EXPECT_EQ(steps, c.steps) << int(c.status);
   }
 }
@@ -63,14 +63,14 @@ TEST_F(PollCycleCore, AFailedStepDoesNotStopTheLaterOnes) {
     steps.push_back("status");
     failReplies(sim, 1, 2);
   };
-  EXPECT_EQ(controllerPollTick(state, tx, poll), 0x0F);
+  EXPECT_EQ(controllerPollTick(tx, poll), 0x0F);
   EXPECT_EQ(steps, (std::vector<std::string>{"status", "clock", "external", "devices", "groups", "events"}));
 }
 
 TEST_F(PollCycleCore, AFailedStatusReadEndsTheTick) {
   sim.setStatus(0x0F);
   failReplies(sim);
-  EXPECT_EQ(controllerPollTick(state, tx, poll), std::nullopt);
+  EXPECT_EQ(controllerPollTick(tx, poll), std::nullopt);
   EXPECT_TRUE(steps.empty());
   EXPECT_EQ(commands(), std::vector<uint8_t>{1});
 }
@@ -78,7 +78,7 @@ TEST_F(PollCycleCore, AFailedStatusReadEndsTheTick) {
 TEST_F(PollCycleCore, CycleSendsTheCycleCommandToTheDevice) {
   state.cycleCommand = 45;
   device = 0x25;
-  EXPECT_EQ(deviceCycleTick(state, tx, cycle), CycleTickEnd::Shown);
+  EXPECT_EQ(deviceCycleTick(tx, cycle), CycleTickEnd::Shown);
   ASSERT_EQ(sent().size(), 1u);
   EXPECT_EQ(sent()[0].code, 45);
   EXPECT_EQ(sent()[0].payload, std::vector<uint8_t>{0x25});
@@ -94,7 +94,7 @@ TEST_F(PollCycleCore, AWaitingKeyIsAnsweredOwnOrForeignByTheList) {
     sim.clearLog();
     steps.clear();
     state.cycleCommand = 33;
-    EXPECT_EQ(deviceCycleTick(state, tx, cycle), CycleTickEnd::Shown);
+    EXPECT_EQ(deviceCycleTick(tx, cycle), CycleTickEnd::Shown);
     EXPECT_EQ(commands(), (std::vector<uint8_t>{33, 2, c.answer}));
     EXPECT_EQ(sent()[1].payload, (std::vector<uint8_t>{0x04, 0x80, 0x00}));
     EXPECT_EQ(sent()[2].payload, std::vector<uint8_t>{5});
@@ -108,14 +108,14 @@ TEST_F(PollCycleCore, KeyStatusOnAnotherCommandOrAFailedKeyRead) {
   // Only the status read leads to a key answer.
   state.cycleCommand = 32;
   sim.clearLog();
-  deviceCycleTick(state, tx, cycle);
+  deviceCycleTick(tx, cycle);
   EXPECT_EQ(commands(), std::vector<uint8_t>{32});
 
   // The key number cannot be read: nothing is answered and the tick ends.
   state.cycleCommand = 33;
   cycle.showReply = [this](uint8_t) { failReplies(sim); };
   sim.clearLog();
-  const CycleTickEnd end = deviceCycleTick(state, tx, cycle);
+  const CycleTickEnd end = deviceCycleTick(tx, cycle);
   EXPECT_EQ(end, CycleTickEnd::KeyReadFailed);
   EXPECT_FALSE(pollPartFollows(end));
   EXPECT_EQ(commands(), (std::vector<uint8_t>{33, 2}));
@@ -123,13 +123,13 @@ TEST_F(PollCycleCore, KeyStatusOnAnotherCommandOrAFailedKeyRead) {
 
 TEST_F(PollCycleCore, NoDeviceNumberSendsNothing) {
   device.reset();
-  const CycleTickEnd end = deviceCycleTick(state, tx, cycle);
+  const CycleTickEnd end = deviceCycleTick(tx, cycle);
   EXPECT_EQ(end, CycleTickEnd::NoDevice);
   EXPECT_FALSE(pollPartFollows(end));
   EXPECT_TRUE(sent().empty());
   failReplies(sim);
   device = 1;
-  EXPECT_TRUE(pollPartFollows(deviceCycleTick(state, tx, cycle)));
+  EXPECT_TRUE(pollPartFollows(deviceCycleTick(tx, cycle)));
 }
 
 TEST(ConversionNotice, OncePerTextUntilAGoodOne) {

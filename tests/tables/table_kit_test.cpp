@@ -114,7 +114,7 @@ TEST_P(EveryTable, ReadFillsTheGrid) {
   const auto bytes = sample(5);
   sim.write(simMemory(table.readMemory), table.readAddress, bytes);
   for (DisplayMode mode : {DisplayMode::Hex, DisplayMode::Text}) {
-    ASSERT_TRUE(readIntoGrid(tx, state, table, codec, mode, place, 0, table.entries)) << link.status;
+    ASSERT_TRUE(readIntoGrid(tx, table, codec, mode, place, 0, table.entries)) << link.status;
     EXPECT_EQ(gridCells(), shown(bytes, mode));
   }
   // One exchange per block of at most maxEntriesPerExchange entries.
@@ -127,7 +127,7 @@ TEST_P(EveryTable, FailedReadLeavesTheGridAsItWas) {
   fill(before, DisplayMode::Hex);
   sim.write(simMemory(table.readMemory), table.readAddress, sample(77));
   failReplies(sim, 1, kEveryReply);
-  EXPECT_EQ(readIntoGrid(tx, state, table, codec, DisplayMode::Hex, place, 0, table.entries).code(),
+  EXPECT_EQ(readIntoGrid(tx, table, codec, DisplayMode::Hex, place, 0, table.entries).code(),
             ResultCode::BadChecksum);
   EXPECT_EQ(gridCells(), shown(before, DisplayMode::Hex));
 }
@@ -139,7 +139,7 @@ TEST_P(EveryTable, FailedLaterExchangeKeepsTheEarlierChunksAndNothingAfter) {
   fill(before, DisplayMode::Hex);
   sim.write(simMemory(table.readMemory), table.readAddress, bytes);
   failReplies(sim, 2, kEveryReply);
-  EXPECT_FALSE(readIntoGrid(tx, state, table, codec, DisplayMode::Hex, place, 0, table.entries));
+  EXPECT_FALSE(readIntoGrid(tx, table, codec, DisplayMode::Hex, place, 0, table.entries));
   const auto now = shown(bytes, DisplayMode::Hex);
   const auto old = shown(before, DisplayMode::Hex);
   const auto cells = gridCells();
@@ -157,7 +157,7 @@ TEST_P(EveryTable, WriteLandsInTheControllerMemory) {
   // The bytes right behind the table belong to the next one.
   const uint32_t end = table.writeAddress + uint32_t(table.bytes());
   const auto behind = sim.read(simMemory(table.writeMemory), end, 4);
-  ASSERT_TRUE(writeFromGrid(tx, link, table, codec, DisplayMode::Hex, place, 0, table.entries, OnFailure::Stop))
+  ASSERT_TRUE(writeFromGrid(tx, table, codec, DisplayMode::Hex, place, 0, table.entries, OnFailure::Stop))
       << link.status;
   EXPECT_EQ(sim.read(simMemory(table.writeMemory), table.writeAddress, size_t(table.bytes())), bytes);
   EXPECT_EQ(sim.read(simMemory(table.writeMemory), end, 4), behind);
@@ -169,7 +169,7 @@ TEST_P(EveryTable, WriteInTextModeIsRefusedWhereTheTableSaysSo) {
   link.setStatus("x");
   sim.clearLog();
   const Result r =
-      writeFromGrid(tx, link, table, codec, DisplayMode::Text, place, 0, table.entries, OnFailure::Stop);
+      writeFromGrid(tx, table, codec, DisplayMode::Text, place, 0, table.entries, OnFailure::Stop);
   if (table.writeNeedsHex) {
     EXPECT_EQ(r.code(), ResultCode::Refused);
     EXPECT_TRUE(seenRequests(sim).empty());
@@ -214,7 +214,7 @@ class EveryRowTable : public SimLink, public ::testing::WithParamInterface<RowTa
     return rows;
   }
   Result read(DisplayMode mode, std::vector<size_t>* seen = nullptr) {
-    return readRows(tx, state, table, [&](int row, const RowBytes& rows) {
+    return readRows(tx, table, [&](int row, const RowBytes& rows) {
       if (seen) seen->push_back(rows.size());
       showRow(places, table, mode, row, rows);
     });
