@@ -20,15 +20,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> types(fc::kDeviceEntries), states(fc::kDeviceEntries), groups(fc::kDeviceEntries);
     for (size_t i = 0; i < bytes.size() && i < 3 * types.size(); ++i)
       (i < 64 ? types[i] : i < 128 ? states[i - 64] : groups[i - 128]) = bytes[i];
-    fc::DeviceRows rows = fc::deviceTypeRows(types.data(), fc::DisplayMode::Hex);
-    fc::addDeviceStates(rows, states.data(), fc::DisplayMode::Hex);
-    fc::addDeviceGroups(rows, groups.data());
-    const auto back = fc::rowBytes({rows.types, rows.groups});
+    const fc::CellCodec codec = fc::deviceTable().codec;
+    std::vector<std::string> typeCells, groupCells;
+    for (size_t e = 0; e < types.size(); ++e) {
+      const uint8_t entry[] = {types[e], states[e], groups[e]};
+      const auto cells = codec.show(entry, fc::DisplayMode::Hex);
+      FUZZ_CHECK(int(cells.size()) == codec.cellsPerEntry);
+      typeCells.push_back(cells[fc::DeviceTypeRow]);
+      groupCells.push_back(cells[fc::DeviceGroupRow]);
+      // Text mode shows something for every byte.
+      FUZZ_CHECK(!codec.show(entry, fc::DisplayMode::Text)[fc::DeviceTypeRow].empty());
+    }
+    const auto back = fc::rowBytes({typeCells, groupCells});
     FUZZ_CHECK(back.has_value());
     FUZZ_CHECK((*back)[0] == types && (*back)[1] == groups);
-    // Text mode shows something for every byte.
-    const fc::DeviceRows text = fc::deviceTypeRows(types.data(), fc::DisplayMode::Text);
-    for (const auto& t : text.types) FUZZ_CHECK(!t.empty());
     return 0;
   }
 

@@ -427,20 +427,23 @@ int tables(const Options& o, Transaction& tx) {
   const std::vector<uint8_t> grStates = readWholeBlock(tx, groupStateBlock());
   if (devStates.size() != size_t(map::kDevices) || grStates.size() != size_t(map::kGroups))
     return failed(o, "tables", tx.link().status + " (reading the states)");
-  DeviceRows rows = deviceTypeRows(conf.deviceTypes.data(), DisplayMode::Text);
-  addDeviceStates(rows, devStates.data(), DisplayMode::Text);
-  addDeviceGroups(rows, conf.deviceGroups.data());
+  const CellCodec deviceCodec = deviceTable().codec;
   std::vector<JsonObject> devices, groups, reactions, timers;
   if (!o.json) out("devices (count " + std::to_string(conf.deviceCount) + "): number, state, type, group");
   for (int e = 0; e < map::kDevices; ++e) {
     const auto i = size_t(e);
+    const uint8_t entry[] = {conf.deviceTypes[i], devStates[i], conf.deviceGroups[i]};
+    const auto cells = deviceCodec.show(entry, DisplayMode::Text);
+    const std::string& type = cells[DeviceTypeRow];
+    const std::string& state = cells[DeviceStateRow];
+    const std::string& group = cells[DeviceGroupRow];
     if (o.json) {
       JsonObject j;
-      j.add("device", deviceNumberOfEntry(e)).add("state", rows.states[i]).add("type", rows.types[i]).add("group", rows.groups[i]);
+      j.add("device", deviceNumberOfEntry(e)).add("state", state).add("type", type).add("group", group);
       j.add("raw", hexOf(&conf.deviceTypes[i], 1) + " " + hexOf(&devStates[i], 1) + " " + hexOf(&conf.deviceGroups[i], 1));
       devices.push_back(j);
     } else {
-      out("  " + std::to_string(deviceNumberOfEntry(e)) + " " + rows.states[i] + " " + rows.types[i] + " " + rows.groups[i]);
+      out("  " + std::to_string(deviceNumberOfEntry(e)) + " " + state + " " + type + " " + group);
     }
   }
   if (!o.json) out("groups (count " + std::to_string(conf.groupCount) + "): number, state, type, delay");

@@ -58,24 +58,6 @@ std::string groupCell(const std::string& stateCellText, uint8_t group) {
   return stateCellText == "-" ? "-" : ByteToHex(group);
 }
 
-DeviceRows deviceTypeRows(const uint8_t* types, DisplayMode mode) {
-  DeviceRows rows;
-  for (int k = 0; k < kDeviceEntries; ++k) rows.types.push_back(typeCell(types[k], mode));
-  return rows;
-}
-
-void addDeviceStates(DeviceRows& rows, const uint8_t* states, DisplayMode mode) {
-  rows.states.clear();
-  for (int k = 0; k < kDeviceEntries; ++k)
-    rows.states.push_back(stateCell(rows.types[size_t(k)], states[k], mode));
-}
-
-void addDeviceGroups(DeviceRows& rows, const uint8_t* groups) {
-  rows.groups.clear();
-  for (int k = 0; k < kDeviceEntries; ++k)
-    rows.groups.push_back(groupCell(rows.states[size_t(k)], groups[k]));
-}
-
 TableBlock deviceTypeBlock() {
   return {"TipAd", Memory::Ram, map::ramTipAd, Memory::Eeprom, map::eeTipAd, true,
           kDeviceEntries, 1, kBankSize, kDeviceEntries, true};

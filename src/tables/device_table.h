@@ -25,15 +25,6 @@ std::string typeCell(uint8_t type, DisplayMode mode);
 std::string stateCell(const std::string& typeCellText, uint8_t state, DisplayMode mode);
 std::string groupCell(const std::string& stateCellText, uint8_t group);
 
-// A whole read, entry order (bank 0 first); each row is filled once its read
-// has succeeded.
-struct DeviceRows {
-  std::vector<std::string> types, states, groups;
-};
-DeviceRows deviceTypeRows(const uint8_t* types, DisplayMode mode);
-void addDeviceStates(DeviceRows& rows, const uint8_t* states, DisplayMode mode);
-void addDeviceGroups(DeviceRows& rows, const uint8_t* groups);
-
 // Read from the RAM copies; types and group numbers are written to the
 // EEPROM a bank at a time, the states never (they have no EEPROM place).
 TableBlock deviceTypeBlock();

@@ -78,26 +78,18 @@ TEST(DeviceTable, RowsFollowTheColumnAbove) {
   types[40] = 13, states[40] = 0x02, groups[40] = 0x1F;
   states[0] = 0x21, groups[0] = 0x07;  // no device there
 
-  DeviceRows text = deviceTypeRows(types, DisplayMode::Text);
-  addDeviceStates(text, states, DisplayMode::Text);
-  addDeviceGroups(text, groups);
-  ASSERT_EQ(text.groups.size(), size_t(kDeviceEntries));
-  EXPECT_EQ(text.types[0], "-");
-  EXPECT_EQ(text.states[0], "-");
-  EXPECT_EQ(text.groups[0], "-");
-  EXPECT_EQ(text.types[1], "tC");
-  EXPECT_EQ(text.states[1], "Mi");
-  EXPECT_EQ(text.groups[1], "05");
-  EXPECT_EQ(text.types[40], "Fd");
-  EXPECT_EQ(text.states[40], "7%");
-  EXPECT_EQ(text.groups[40], "1F");
-
-  DeviceRows hex = deviceTypeRows(types, DisplayMode::Hex);
-  addDeviceStates(hex, states, DisplayMode::Hex);
-  addDeviceGroups(hex, groups);
-  EXPECT_EQ(hex.types[0], "00");
-  EXPECT_EQ(hex.states[0], "21");
-  EXPECT_EQ(hex.groups[0], "07");  // no state cell is "-" in hex mode
+  // One entry's cells, type, state and group, as the table's codec shows them.
+  const CellCodec codec = deviceTable().codec;
+  auto column = [&](int e, DisplayMode mode) {
+    const uint8_t entry[] = {types[e], states[e], groups[e]};
+    return codec.show(entry, mode);
+  };
+  using Cells = std::vector<std::string>;
+  EXPECT_EQ(column(0, DisplayMode::Text), (Cells{"-", "-", "-"}));
+  EXPECT_EQ(column(1, DisplayMode::Text), (Cells{"tC", "Mi", "05"}));
+  EXPECT_EQ(column(40, DisplayMode::Text), (Cells{"Fd", "7%", "1F"}));
+  // No state cell is "-" in hex mode.
+  EXPECT_EQ(column(0, DisplayMode::Hex), (Cells{"00", "21", "07"}));
 }
 
 std::vector<std::string> cells(const std::string& fill = "00") {
