@@ -11,7 +11,7 @@ namespace fc {
 // Replaces the text as a paste would: masks apply, key filters do not.
 QString setControlText(const ScriptTarget& t, const QString& text);
 // Each character as a key press to the control, through its key filter.
-// Linear in the text's length: edits echo nothing while the keys arrive.
+// Into an edit linear in the text's length: edits echo nothing while the keys arrive.
 QString typeIntoControl(const ScriptTarget& t, const QString& text);
 QString clickControl(const ScriptTarget& t);
 QString doubleClickControl(const ScriptTarget& t);
