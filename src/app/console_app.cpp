@@ -91,6 +91,8 @@ int runConsole(int argc, char** argv) {
       trace.write(r);
       form.exchangeObserved(r);
     });
+    QObject::connect(&form.linkPanel(), &LinkPanel::openFailed, &form,
+                     [&trace](const QString& choice, const QString& reason) { trace.writeOpenFailure(choice, reason); });
   }
 
   std::unique_ptr<DemoPeer> demo;

@@ -22,9 +22,16 @@ bool TraceFile::open(const QString& path) {
   return m_file.open(mode);
 }
 
-void TraceFile::write(const ExchangeRecord& r) {
+void TraceFile::write(const ExchangeRecord& r) { writeLine(traceLine(r)); }
+
+void TraceFile::writeOpenFailure(const QString& link, const QString& reason) {
+  writeLine(QString::fromStdString(openFailureTraceLine(std::chrono::system_clock::now(), link.toStdString(),
+                                                        reason.toStdString())));
+}
+
+void TraceFile::writeLine(const QString& text) {
   if (!m_file.isOpen() || m_failed) return;
-  const QByteArray line = (traceLine(r) + "\n").toUtf8();
+  const QByteArray line = (text + "\n").toUtf8();
   if (m_file.write(line) == line.size()) return;
   m_failed = true;
   m_report(QString("fire-console: cannot write the trace to %1: %2; tracing stops")

@@ -18,10 +18,14 @@ class TraceFile {
   // After the first failed write (a reader that went away, a full disk) the
   // trace says so once through the report and writes no more.
   void write(const ExchangeRecord& r);
+  // A serial port that did not open, with the reason the system gave.
+  void writeOpenFailure(const QString& link, const QString& reason);
   bool failed() const { return m_failed; }
   void setReport(std::function<void(const QString&)> report) { m_report = std::move(report); }
 
  private:
+  void writeLine(const QString& line);
+
   QFile m_file;
   bool m_failed = false;
   std::function<void(const QString&)> m_report;

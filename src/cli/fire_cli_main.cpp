@@ -88,7 +88,15 @@ int main(int argc, char** argv) {
   } else {
     const std::string path = opt.link == cli::LinkKind::Com ? comDevicePath(opt.com) : opt.device;
     link.name = opt.link == cli::LinkKind::Com ? std::to_string(opt.com) : opt.device;
-    if (!line.open(path)) return linkError(opt, std::string(fc::resultText(fc::ResultCode::PortBusy)), &progress);
+    if (!line.open(path)) {
+      if (trace != nullptr) {
+        std::fprintf(trace, "%s\n",
+                     openFailureTraceLine(std::chrono::system_clock::now(), link.name, line.openError()).c_str());
+        std::fclose(trace);
+      }
+      return linkError(opt, std::string(fc::resultText(fc::ResultCode::PortBusy)) + " (" + line.openError() + ")",
+                       &progress);
+    }
     serial.setLine(&line);
     link.transport = &serial;
   }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "link/hex.h"
+#include "port_list_view.h"
 #include "window/colours.h"
 #include "window/decimal.h"
 #include "window/make.h"
@@ -12,10 +13,9 @@ namespace fc {
 LinkPanel::LinkPanel(PanelContext& ctx, PollControl& poll)
     : QObject(ctx.form), m_ctx(ctx), m_poll(poll) {
   QWidget* f = ctx.form;
-  m_cbNcomm = makeControl<QComboBox>(f, "cbNcomm", 8, 16, 52, 21);
-  m_cbNcomm->setEditable(true);
-  m_cbNcomm->addItem("TCP");
-  for (int i = 1; i <= 20; ++i) m_cbNcomm->addItem(QString::number(i));
+  QStringList choices{"TCP"};
+  for (int i = 1; i <= 20; ++i) choices << QString::number(i);
+  m_cbNcomm = makeControl<PortListBox>(f, "cbNcomm", 8, 16, 52, 21, choices);
   m_cbNcomm->setCurrentIndex(0);
 
   m_sbOnOfRs = makeSpeedButton(f, "sbOnOfRs", "Порт", "", 64, 16, 40);
@@ -152,6 +152,8 @@ void LinkPanel::openCom() {
   if (path.empty() || !m_serial.open(path)) {
     m_openFailure = QString::fromStdString(path.empty() ? std::string() : m_serial.openError());
     m_ctx.link.setStatus(ResultCode::PortBusy);
+    emit openFailed(m_cbNcomm->currentText(), m_openFailure.isEmpty() ? QString("no device for this choice")
+                                                                     : m_openFailure);
     return;
   }
   m_serialTransport.setLine(&m_serial);

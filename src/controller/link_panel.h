@@ -9,6 +9,7 @@
 #include "link/gateway_transport.h"
 #include "link/serial_line.h"
 #include "link/serial_transport.h"
+#include "port_list_view.h"
 #include "link/tcp_client.h"
 #include "window/panel_context.h"
 #include "window/poll_control.h"
@@ -43,6 +44,8 @@ class LinkPanel : public QObject {
   void exitRequested();
   // The system's reason while the status says a port did not open; empty otherwise.
   void openFailureChanged(const QString& reason);
+  // Each failed open of a serial port: the link choice and the system's reason.
+  void openFailed(const QString& choice, const QString& reason);
 
  private:
   void setIndicator(bool open);
@@ -59,7 +62,7 @@ class LinkPanel : public QObject {
   TcpClient m_tcp;
   SerialTransport m_serialTransport;
   GatewayTransport m_gateway{m_tcp};
-  QComboBox* m_cbNcomm;
+  PortListBox* m_cbNcomm;
   QComboBox* m_cbV232;
   SpeedButton* m_sbOnOfRs;
   Edit* m_edColorRS;

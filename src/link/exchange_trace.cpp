@@ -27,18 +27,27 @@ std::tm localTime(std::time_t t) {
   return tm;
 }
 
-}  // namespace
-
-std::string exchangeTraceLine(const ExchangeRecord& r) {
+std::string stamp(std::chrono::system_clock::time_point t) {
   using namespace std::chrono;
-  const auto ms = duration_cast<milliseconds>(r.time.time_since_epoch()).count();
+  const auto ms = duration_cast<milliseconds>(t.time_since_epoch()).count();
   const std::time_t secs = static_cast<std::time_t>(ms / 1000);
   const std::tm tm = localTime(secs);
   char when[80];
   std::snprintf(when, sizeof when, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
                 tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
-  return std::string(when) + " " + r.link + " out=" + hexBytes(r.sent) + " in=" + hexBytes(r.received) +
+  return when;
+}
+
+}  // namespace
+
+std::string exchangeTraceLine(const ExchangeRecord& r) {
+  return stamp(r.time) + " " + r.link + " out=" + hexBytes(r.sent) + " in=" + hexBytes(r.received) +
          " status=\"" + r.status + "\"";
+}
+
+std::string openFailureTraceLine(std::chrono::system_clock::time_point when, const std::string& link,
+                                 const std::string& reason) {
+  return stamp(when) + " " + link + " open failed: " + reason;
 }
 
 }  // namespace fc

@@ -74,6 +74,21 @@ TEST(ConsoleOptions, TraceWritesOneLinePerExchange) {
       << "a controller address nobody has: " << lines[2].toStdString();
 }
 
+TEST(ConsoleOptions, TraceTellsWhyAPortDidNotOpen) {
+  ConsoleProcess console;
+  const QString trace = console.path("exchanges.log");
+  const QString device = console.path("no-such-port");
+  ConsoleRun r = console.runText("set cbNcomm " + device + "\nclick sbOnOfRs\nexpect edTextRs \"Порт занят\"\n",
+                                 {"--trace", trace});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  QFile f(trace);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  const QRegularExpression line("^\\d{4}-\\d\\d-\\d\\dT[0-9:.]+ " + QRegularExpression::escape(device) +
+                                " open failed: " + QRegularExpression::escape(device) + ": No such file or directory\n$");
+  EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
+}
+
 TEST(ConsoleOptions, SettingsThatAreNoRegularFileAreReportedAndTheWindowComesUp) {
   ConsoleProcess console;
   const QString fifo = console.path("fifo.ini");

@@ -155,7 +155,13 @@ closed_port=${sim_line##*:}
 kill "${pids[-1]}"
 wait "${pids[-1]}" 2>/dev/null
 read -ra link <<<"$missing_port"
-check "port missing" 1 'Порт занят' -- "${link[@]}" status
+# The system's reason goes with the status text, and into the trace.
+check "port missing" 1 'Порт занят \(.+\)' -- "${link[@]}" status
+(cd "$tmp" && run_cli "${link[@]}" --trace open.trace status >/dev/null 2>&1)
+if grep -Eq '^[0-9T:.-]+ [^ ]+ open failed: .+' "$tmp/open.trace"; then passed=$((passed + 1)); else
+  failed=$((failed + 1))
+  echo "FAIL port missing, trace: $(cat "$tmp/open.trace" 2>&1)"
+fi
 check "no gateway" 1 'Нет соединения' -- --tcp "127.0.0.1:$closed_port" status
 json_out=1 check "no gateway write json" 1 \
   '\{"command":"write","ok":false,"exit":1,"status":"Нет соединения","written":0,"of":4\}' \

@@ -13,7 +13,10 @@
 
 #include <cstring>
 
+#include <QAbstractItemView>
+
 #include "common/form_fixture.h"
+#include "controller/port_list_view.h"
 #include "common/pty_pair.h"
 #include "controller/link_panel.h"
 #include "link/tcp_client.h"
@@ -56,6 +59,36 @@ class LinkControlTest : public FormFixture {
     return form->pollPanel().timerEnabled() && colorOf(edit("edTopr")) == clLime;
   }
 };
+
+TEST_F(LinkControlTest, DevicesPresentFollowTheComNumbersAndOpeningTheListFindsNewOnes) {
+  auto* box = dynamic_cast<PortListBox*>(ctl<QComboBox>("cbNcomm"));
+  ASSERT_NE(box, nullptr);
+  std::vector<std::string> devices = {"/dev/serial/by-id/usb-Maker_USB_RS485_Converter_A10KX3QZ-if00-port0"};
+  box->setFinder([&devices] { return devices; });
+  box->refreshDevices();
+  ASSERT_EQ(box->count(), 22);
+  EXPECT_EQ(box->itemText(20), "20");
+  EXPECT_EQ(box->itemText(21), QString::fromStdString(devices[0]));
+  EXPECT_GE(box->view()->minimumWidth(), box->fontMetrics().horizontalAdvance(box->itemText(21)));
+
+  // An adapter plugged in meanwhile: the list has it when it opens, and the
+  // choice, with the address and speed typed for it, stays.
+  choose("3");
+  edit("meAdrK")->setText("21");
+  devices.push_back("/dev/ttyUSB0");
+  box->showPopup();
+  box->hidePopup();
+  ASSERT_EQ(box->count(), 23);
+  EXPECT_EQ(box->itemText(22), "/dev/ttyUSB0");
+  EXPECT_EQ(box->currentText(), "3");
+  EXPECT_EQ(edit("meAdrK")->text(), "21");
+  EXPECT_EQ(ctl<QComboBox>("cbV232")->currentText(), "9600");
+
+  devices.clear();
+  box->refreshDevices();
+  EXPECT_EQ(box->count(), 21);
+  EXPECT_EQ(box->currentText(), "3");
+}
 
 TEST_F(LinkControlTest, ChoiceSetsTheDefaultsOfItsKindOfLink) {
   struct Case { const char* choice; bool tcpFields; const char* address; const char* speed; };

@@ -71,7 +71,9 @@ TEST(TimerTable, AWriteIsRefusedAtItsFirstBadColumn) {
   EXPECT_EQ(parseEntries(codec, cells).refusal(), "Ош: таймер 31");
   cells[7 * 4 + 1] = "";
   EXPECT_EQ(parseEntries(codec, cells).refusal(), "Ош: таймер 7");
-  cells[0] = "7";
+  // A whole string, not a literal: GCC 12 at -O3 sees a false overlap in
+  // assigning a one-character literal here (-Wrestrict).
+  cells[0] = std::string(1, '7');
   EXPECT_EQ(parseEntries(codec, cells).refusal(), "Ош: таймер 0");
 }
 
