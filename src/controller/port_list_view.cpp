@@ -32,6 +32,8 @@ void PortListBox::refreshDevices() {
   const int margins = 4 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
                       style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
   view()->setMinimumWidth(std::max(width(), widest + margins));
+  // The devices stand last: the list opens long enough to show them.
+  setMaxVisibleItems(std::min(count(), 32));
 }
 
 void PortListBox::showPopup() {

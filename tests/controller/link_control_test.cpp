@@ -70,6 +70,7 @@ TEST_F(LinkControlTest, DevicesPresentFollowTheComNumbersAndOpeningTheListFindsN
   EXPECT_EQ(box->itemText(20), "20");
   EXPECT_EQ(box->itemText(21), QString::fromStdString(devices[0]));
   EXPECT_GE(box->view()->minimumWidth(), box->fontMetrics().horizontalAdvance(box->itemText(21)));
+  EXPECT_GE(box->maxVisibleItems(), box->count()) << "the devices stand last and must show without scrolling";
 
   // An adapter plugged in meanwhile: the list has it when it opens, and the
   // choice, with the address and speed typed for it, stays.
