@@ -30,13 +30,19 @@ JsonObject& JsonObject::raw(const std::string& key, const std::string& json) {
 
 JsonObject& JsonObject::add(const std::string& key, const std::vector<JsonObject>& values) {
   std::string a = "[";
-  for (size_t i = 0; i < values.size(); ++i) a += (i ? "," : "") + values[i].text();
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) a += ',';
+    a += values[i].text();
+  }
   return raw(key, a + "]");
 }
 
 JsonObject& JsonObject::add(const std::string& key, const std::vector<std::string>& values) {
   std::string a = "[";
-  for (size_t i = 0; i < values.size(); ++i) a += (i ? "," : "") + jsonString(values[i]);
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) a += ',';
+    a += jsonString(values[i]);
+  }
   return raw(key, a + "]");
 }
 

@@ -12,7 +12,10 @@ std::string bytesText(const std::vector<uint8_t>& b) {
   std::string s = std::to_string(b.size()) + " байт";
   if (b.empty()) return s;
   s += ":";
-  for (size_t i = 0; i < b.size() && i < kHintBytesShown; ++i) s += " " + ByteToHex(b[i]);
+  for (size_t i = 0; i < b.size() && i < kHintBytesShown; ++i) {
+    s += ' ';
+    s += ByteToHex(b[i]);
+  }
   if (b.size() > kHintBytesShown) s += " …";
   return s;
 }
