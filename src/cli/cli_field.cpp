@@ -330,7 +330,7 @@ int keys(const FieldCommand& c, const Options& o, Transaction& tx) {
       j.add("line", line);
       list.push_back(j);
     };
-    h.pump = [] {};
+    h.pump = [](bool) {};
     h.stopRequested = [] { return false; };
     const KeyOutcome r = listKeys(tx, h);
     if (r != KeyOutcome::Done) return failed(o, "keys", tx.link().status);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "link/hex.h"
 #include "link/memory_map.h"
@@ -28,14 +29,23 @@ int listChunkBytes(int32_t a, int32_t keyListEnd) {
   return int(std::min<int32_t>(keyListEnd - a, kListChunkBytes));
 }
 
+void setKeyLine(std::string& line, int32_t ordinal, const uint8_t* r) {
+  char buf[48];
+  char* p = std::to_chars(buf, buf + 12, ordinal).ptr;
+  const auto blanks = [&p] { p = std::fill_n(p, 3, ' '); };
+  const auto hex = [&p](uint8_t b) { p = std::copy_n(ByteHexView(b).data(), 2, p); };
+  blanks();
+  for (int i = 0; i < 4; ++i) hex(r[i]);
+  blanks();
+  hex(r[4] & 0x1F);
+  blanks();
+  for (int bit = 7; bit >= 5; --bit) *p++ = (r[4] >> bit) & 1 ? '1' : '0';
+  line.assign(buf, size_t(p - buf));
+}
+
 std::string keyLine(int32_t ordinal, const uint8_t* r) {
-  std::string s = std::to_string(ordinal);
-  s += "   ";
-  for (int i = 0; i < 4; ++i) s += ByteToHex(r[i]);
-  s += "   ";
-  s += ByteToHex(r[4] & 0x1F);
-  s += "   ";
-  for (int bit = 7; bit >= 5; --bit) s += (r[4] >> bit) & 1 ? '1' : '0';
+  std::string s;
+  setKeyLine(s, ordinal, r);
   return s;
 }
 
@@ -72,15 +82,18 @@ KeyOutcome listKeys(Transaction& tx, const KeyListingHooks& hooks) {
   }
   hooks.clear();
   std::array<uint8_t, kListChunkBytes> chunk{};
+  std::string line;  // its room is reused from line to line
   for (int32_t a = int32_t(map::flKeys); a < end;) {
     const int n = listChunkBytes(a, end);
     if (!tx.run(keyRecordsRead(a, n))) return KeyOutcome::LinkFailed;
     // Other handlers may run exchanges while the lines are shown: keep the chunk.
     std::copy_n(tx.reply().begin(), n, chunk.begin());
     const int32_t first = (a - int32_t(map::flKeys)) / map::kKeyRecordBytes;
-    for (int i = 0; i < n / map::kKeyRecordBytes; ++i) {
-      hooks.addLine(keyLine(first + i, chunk.data() + i * map::kKeyRecordBytes));
-      hooks.pump();
+    const int records = n / map::kKeyRecordBytes;
+    for (int i = 0; i < records; ++i) {
+      setKeyLine(line, first + i, chunk.data() + i * map::kKeyRecordBytes);
+      hooks.addLine(line);
+      hooks.pump(i + 1 == records);
       if (hooks.stopRequested()) return KeyOutcome::Stopped;
     }
     a += n;

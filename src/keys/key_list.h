@@ -32,6 +32,8 @@ bool keyListEndValid(int32_t keyListEnd, int32_t memoryTop);
 int listChunkBytes(int32_t a, int32_t keyListEnd);
 // "ordinal   key digits   group   flags", flags for bits 7, 6, 5.
 std::string keyLine(int32_t ordinal, const uint8_t* record);
+// The same into `line`, which keeps its room.
+void setKeyLine(std::string& line, int32_t ordinal, const uint8_t* record);
 // Where the event table goes behind a list ending at keyListEnd.
 int32_t tablBehindKeys(int32_t keyListEnd);
 
@@ -55,7 +57,9 @@ struct KeyListingHooks {
   std::function<void(int32_t count)> showCount;
   std::function<void()> clear;
   std::function<void(const std::string& line)> addLine;
-  std::function<void()> pump;          // pending window messages, after each line
+  // Pending window messages, after each line; lastOfChunk before the listing
+  // holds the thread in its next exchange.
+  std::function<void(bool lastOfChunk)> pump;
   std::function<bool()> stopRequested; // asked after each line
 };
 KeyOutcome listKeys(Transaction& tx, const KeyListingHooks& hooks);

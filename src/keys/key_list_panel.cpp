@@ -90,7 +90,16 @@ void KeyListPanel::sbViewTmClick() {
   hooks.showCount = [this](int32_t n) { showCount(n); };
   hooks.clear = [this] { m_mmTm->clearLines(); };
   hooks.addLine = [this](const std::string& l) { m_mmTm->addLineUtf8(l); };
-  hooks.pump = [] { processMessages(PollTicks::Run); };
+  // The lines of one chunk follow each other within microseconds, and a whole
+  // pass of the event loop (the look at the window system, a system call)
+  // costs more than a line: queued calls and repaints after every line, input
+  // and due timers after a chunk's last, before the next exchange waits.
+  hooks.pump = [](bool lastOfChunk) {
+    if (lastOfChunk)
+      processMessages(PollTicks::Run);
+    else
+      processPostedMessages(PollTicks::Run);
+  };
   const unsigned link = m_ctx.link.changes;
   hooks.stopRequested = [this, link] { return m_stopListing || m_ctx.closing || m_ctx.link.changes != link; };
   (void)listKeys(m_ctx.tx, hooks);

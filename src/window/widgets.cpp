@@ -161,15 +161,25 @@ namespace {
 // The one window thread only.
 int g_messageDepth = 0;
 int g_heldDepth = 0;  // of those, the waits that keep the poll's ticks out
-}
 
-void processMessages(PollTicks ticks) {
+// Whatever runs inside `pass` runs inside the waiting handler.
+template <typename Pass>
+void waitingPass(PollTicks ticks, Pass pass) {
   const int held = ticks == PollTicks::Held ? 1 : 0;
   ++g_messageDepth;
   g_heldDepth += held;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  pass();
   g_heldDepth -= held;
   --g_messageDepth;
+}
+}  // namespace
+
+void processMessages(PollTicks ticks) {
+  waitingPass(ticks, [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+}
+
+void processPostedMessages(PollTicks ticks) {
+  waitingPass(ticks, [] { QCoreApplication::sendPostedEvents(); });
 }
 
 bool processingMessages() { return g_messageDepth > 0; }

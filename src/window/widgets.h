@@ -116,6 +116,10 @@ class Memo : public QPlainTextEdit {
 enum class PollTicks { Held, Run };
 // Processes pending window messages (the few named waiting points only).
 void processMessages(PollTicks ticks = PollTicks::Held);
+// Only the events already queued inside the program (queued calls, repaints
+// asked for): no look at the window system or the timers, which is what makes
+// a whole pass cost a system call.
+void processPostedMessages(PollTicks ticks = PollTicks::Held);
 // True while a handler waits in processMessages(): whatever runs now runs
 // inside that handler.
 bool processingMessages();

@@ -1,10 +1,13 @@
 // The key list area against the simulated controller.
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <sys/stat.h>
+
+#include <functional>
 
 #include "common/form_fixture.h"
 #include "keys/key_list.h"
@@ -113,6 +116,51 @@ TEST_F(KeyListTest, SecondClickStopsTheListing) {
   click("sbViewTm");  // a fresh listing runs to the end
   EXPECT_EQ(memo()->lines().size(), 60);
 }
+
+// Input that reaches the window through the event loop's own look at the
+// outside (here a timer, as window-system input comes through its poll; not a
+// queued call) comes in between the lines: the listing stops before its next
+// exchange.
+struct InputCase {
+  const char* name;
+  std::function<void(Form1&)> act;
+  bool leaves;  // the window is left
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyListInput : public KeyListTest, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(KeyListInput, ArrivingDuringTheListingStopsItBeforeTheNextChunk) {
+  sim->writeKeyList(someKeys(60));
+  form->show();
+  QSignalSpy exits(form.get(), &Form1::exitRequested);
+  sim->setFaults({.slowByteMs = 1});  // the input comes due while the first chunk is read
+  sim->clearLog();
+  QTimer input;
+  input.setSingleShot(true);
+  input.setInterval(1);
+  QObject::connect(&input, &QTimer::timeout, form.get(), [this] { GetParam().act(*form); });
+  input.start();
+  click("sbViewTm");
+  EXPECT_FALSE(input.isActive());
+  EXPECT_EQ(sent(), (std::vector<Bytes>{{6, 3, 0x04, 0, 0}, {6, 125, 0x20, 0, 0}}));
+  EXPECT_GE(memo()->lines().size(), 1);
+  EXPECT_LE(memo()->lines().size(), 25);
+  EXPECT_EQ(exits.count(), GetParam().leaves ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, KeyListInput,
+    ::testing::Values(
+        InputCase{"SecondClick",
+                  [](Form1& f) { QTest::mouseClick(f.findChild<QAbstractButton*>("sbViewTm"), Qt::LeftButton); },
+                  false},
+        InputCase{"AltX",
+                  [](Form1& f) { QTest::keyClick(f.findChild<QLineEdit*>("edPort"), Qt::Key_X, Qt::AltModifier); },
+                  true},
+        InputCase{"WindowClosed", [](Form1& f) { f.close(); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Index of the first request equal to `want` at or after `from`; npos if none.
 size_t findFrom(const std::vector<Bytes>& all, const Bytes& want, size_t from) {
