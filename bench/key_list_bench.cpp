@@ -52,59 +52,66 @@ int main(int argc, char** argv) {
   form.findChild<QLineEdit*>("edIP")->setText("127.0.0.1");
   form.findChild<QLineEdit*>("edPort")->setText(QString::number(gateway.port()));
   form.show();
-  form.findChild<QAbstractButton*>("sbOnOfRs")->click();
-  if (!form.link().open) {
-    std::fprintf(stderr, "link did not open\n");
-    return 1;
-  }
   app.processEvents();
+  auto* onOff = form.findChild<QAbstractButton*>("sbOnOfRs");
   auto* list = form.findChild<QAbstractButton*>("sbViewTm");
   auto* memo = form.findChild<fc::LineLog*>("mmTm");
 
   // The requests of one listing, to be made again without the window.
   std::vector<std::pair<int, std::string>> requests;
-  bool record = true;
   form.transaction().setObserver([&](const fc::ExchangeRecord&) {
-    if (record) requests.emplace_back(form.state().currentCommand, form.state().payload);
+    requests.emplace_back(form.state().currentCommand, form.state().payload);
   });
 
+  // Rounds alternate between the window and the link layer alone, so that a
+  // busy spell on the machine falls on both; the gateway serves one client
+  // at a time, so each lets go of it after its round.
   double windowMs = 1e9, linkMs = 1e9;
   for (int round = 0; round < rounds; ++round) {
+    onOff->click();
+    if (!form.link().open) {
+      std::fprintf(stderr, "link did not open\n");
+      return 1;
+    }
+    app.processEvents();
+    list->click();  // not counted: the first listing on a fresh link warms it and the caches
     requests.clear();
     const auto t0 = Clock::now();
     list->click();
     const double ms = msSince(t0);
-    if (std::getenv("FC_BENCH_VERBOSE")) std::printf("round %d: %.2f ms, %zu exchanges\n", round, ms, requests.size());
     windowMs = std::min(windowMs, ms);
-  }
-  record = false;
-  // The gateway serves one client: the window lets go of it first.
-  form.findChild<QAbstractButton*>("sbOnOfRs")->click();
-  app.processEvents();
+    onOff->click();
+    app.processEvents();
 
-  fc::TcpClient client;
-  if (!client.startConnect("127.0.0.1", gateway.port()) || !client.pollConnected(2000)) return 1;
-  fc::ConsoleState state;
-  fc::GatewayTransport transport(client);
-  fc::LinkState link;
-  link.name = "TCP";
-  link.open = true;
-  link.transport = &transport;
-  fc::Transaction tx(state, link);
-  for (int round = 0; round < rounds; ++round) {
+    fc::TcpClient client;
+    if (!client.startConnect("127.0.0.1", gateway.port()) || !client.pollConnected(2000)) return 1;
+    fc::ConsoleState state;
+    fc::GatewayTransport transport(client);
+    fc::LinkState link;
+    link.name = "TCP";
+    link.open = true;
+    link.transport = &transport;
+    fc::Transaction tx(state, link);
     int ok = 0;
-    const auto t1 = Clock::now();
-    for (const auto& [command, payload] : requests) {
-      state.currentCommand = command;
-      state.payload = payload;
-      ok += bool(tx.run());
+    double bare = 0;
+    for (int pass = 0; pass < 2; ++pass) {  // the first pass is not counted, as above
+      ok = 0;
+      const auto t1 = Clock::now();
+      for (const auto& [command, payload] : requests) {
+        state.currentCommand = command;
+        state.payload = payload;
+        ok += bool(tx.run());
+      }
+      bare = msSince(t1);
     }
-    linkMs = std::min(linkMs, msSince(t1));
+    linkMs = std::min(linkMs, bare);
     if (ok != int(requests.size())) std::fprintf(stderr, "link layer: %d of %zu ok\n", ok, requests.size());
+    if (std::getenv("FC_BENCH_VERBOSE"))
+      std::printf("round %d: window %.2f ms, link layer %.2f ms, %zu exchanges\n", round, ms, bare, requests.size());
   }
   const int lines = memo ? memo->lineCount() : 0;
   std::printf("keys listed        %d lines, %zu exchanges\n", lines, requests.size());
-  std::printf("window, listing    %.2f ms (least of %d)\n", windowMs, rounds);
+  std::printf("window, listing    %.2f ms (least of %d rounds, alternating)\n", windowMs, rounds);
   std::printf("link layer alone   %.2f ms\n", linkMs);
   std::printf("ratio              %.2f\n", windowMs / linkMs);
   std::printf("console's own      %.2f us per line\n", 1000.0 * (windowMs - linkMs) / std::max(1, lines));
