@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "app/form.h"
-#include "link/tcp_client.h"
-#include "link/gateway_transport.h"
-#include "link/transaction.h"
+#include "bare_tcp_link.h"
 #include "sim/controller.h"
 #include "sim/gateway.h"
 #include "window/line_log.h"
@@ -83,15 +81,9 @@ int main(int argc, char** argv) {
     onOff->click();
     app.processEvents();
 
-    fc::TcpClient client;
-    if (!client.startConnect("127.0.0.1", gateway.port()) || !client.pollConnected(2000)) return 1;
-    fc::ConsoleState state;
-    fc::GatewayTransport transport(client);
-    fc::LinkState link;
-    link.name = "TCP";
-    link.open = true;
-    link.transport = &transport;
-    fc::Transaction tx(state, link);
+    fc::bench::BareTcpLink alone;
+    if (!alone.open(gateway.port())) return 1;
+    auto& [client, state, transport, link, tx] = alone;
     int ok = 0;
     double bare = 0;
     for (int pass = 0; pass < 2; ++pass) {  // the first pass is not counted, as above

@@ -14,6 +14,7 @@
 
 #include "../tests/link/loopback_gateway.h"
 #include "../tests/link/reply_bytes.h"
+#include "bare_tcp_link.h"
 #include "link/frames.h"
 #include "link/serial_line.h"
 #include "link/tcp_client.h"
@@ -53,18 +54,12 @@ void benchTcp(int count) {
     peerUs = peerUs + usSince(t0);
     return a;
   });
-  fc::TcpClient client;
-  if (!client.startConnect("127.0.0.1", gateway.port()) || !client.pollConnected(2000)) {
+  fc::bench::BareTcpLink bare;
+  if (!bare.open(gateway.port())) {
     std::printf("tcp: no connection to the loopback gateway\n");
     return;
   }
-  fc::ConsoleState state;
-  fc::GatewayTransport transport(client);
-  fc::LinkState link;
-  link.name = "TCP";
-  link.open = true;
-  link.transport = &transport;
-  fc::Transaction tx(state, link);
+  auto& [client, state, transport, link, tx] = bare;
   int ok = 0;
   const auto t0 = Clock::now();
   const double cpu0 = threadCpuUs();
@@ -95,19 +90,13 @@ void benchSimTcp(int count) {
     std::printf("sim gateway: did not start\n");
     return;
   }
-  fc::TcpClient client;
-  if (!client.startConnect("127.0.0.1", gateway.port()) || !client.pollConnected(2000)) {
+  fc::bench::BareTcpLink bare;
+  if (!bare.open(gateway.port())) {
     std::printf("sim gateway: no connection\n");
     return;
   }
-  fc::ConsoleState state;
-  fc::GatewayTransport transport(client);
-  fc::LinkState link;
-  link.name = "TCP";
-  link.open = true;
+  auto& [client, state, transport, link, tx] = bare;
   link.address = controller.busAddress();
-  link.transport = &transport;
-  fc::Transaction tx(state, link);
   int ok = 0;
   const auto t0 = Clock::now();
   for (int i = 0; i < count; ++i) {
