@@ -140,10 +140,9 @@ QString doubleClickControl(const ScriptTarget& t) {
 QString doubleClickCell(const ScriptTarget& t, QPoint cell) {
   StringGrid* g = nullptr;
   if (QString e = gridCheck(t, cell, g); !e.isEmpty()) return e;
-  const QModelIndex idx = g->model()->index(cell.y(), cell.x());
   // Grids have no scroll bars; bring the cell into view as the keyboard would.
-  g->scrollTo(idx);
-  sendDoubleClick(g->viewport(), g->visualRect(idx).center());
+  g->scrollToCell(cell.x(), cell.y());
+  sendDoubleClick(g->viewport(), g->cellRect(cell.x(), cell.y()).center());
   return {};
 }
 

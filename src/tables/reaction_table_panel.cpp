@@ -32,7 +32,7 @@ ReactionTablePanel::ReactionTablePanel(PanelContext& ctx)
     : QObject(ctx.form), m_table(new CountedTable(ctx, layout(), reactionBlock(), reactionCodec())) {
   m_table->setParent(this);  // goes with the panel
   StringGrid* g = m_table->grid();
-  g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  g->showHorizontalScrollBar();
   // A cell is one byte: a third digit would be hidden by the column edge
   // and left out of the write.
   g->setEditorMaxLength(2);

@@ -103,12 +103,12 @@ TEST_F(IdentityTest, PastedNonHexAddressIsNotWritten) {
   QGuiApplication::clipboard()->setText(QString::fromUtf8("0Ч"));
   StringGrid* g = grid();
   g->setCurrentCell(0, 0);
-  g->editItem(g->item(0, 0));
+  g->openEditor(0, 0);
   auto* ed = g->findChild<MaskEdit*>();
   ASSERT_TRUE(ed);
   QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(ed, Qt::Key_Insert, Qt::ShiftModifier);
-  QMetaObject::invokeMethod(g, "commitData", Q_ARG(QWidget*, ed));
+  g->commitEditor();
   // The paste is read as if typed: what is not a hex digit stays out.
   ASSERT_EQ(g->cell(0, 0).trimmed(), "0");
   g->setCell(2, 0, "08");

@@ -1,4 +1,6 @@
 // The reaction and timer areas of the window on the simulated controller.
+#include <QScrollBar>
+
 #include "common/form_fixture.h"
 #include "common/layout_check.h"
 #include "common/sim_link.h"
@@ -50,7 +52,10 @@ TEST_F(TablePanels, GridsAsTheWindowStarts) {
     EXPECT_EQ(g->filterKey(0, 1, 'g'), std::nullopt);
   }
   // All 96 reactions reachable by scrolling sideways.
-  EXPECT_EQ(re->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  const auto* bar = re->findChild<QScrollBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->isHidden());
+  EXPECT_EQ(bar->maximum(), 96 - 32);
   EXPECT_EQ(edit("edKolRE")->maxLength(), 5);
   EXPECT_EQ(edit("edKolTT")->maxLength(), 5);
   EXPECT_EQ(ctl<QAbstractButton>("sbKolRe")->text(), "K\u043e\u043b");  // Latin K
@@ -286,7 +291,7 @@ namespace fc::test {
 
 TEST_F(TablePanels, AReactionCellTakesTwoDigitsAsTheTimerCellsDo) {
   re->setCurrentCell(2, 3);
-  re->editItem(re->item(2, 3));
+  re->openEditor(3, 2);
   auto* ed = re->findChild<MaskEdit*>();
   ASSERT_NE(ed, nullptr);
   ed->selectAll();

@@ -13,6 +13,23 @@
 
 namespace fc::test {
 
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+ public:
+  PaintCounter(QWidget* w, int& count) : m_count(count) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++m_count;
+    return false;
+  }
+
+ private:
+  int& m_count;
+};
+
+}  // namespace
+
 TEST(ColourRules, DeviceRelayShading) {
   struct Case { uint8_t type, state; bool silver; };
   const Case cases[] = {{8, 0x40, false}, {1, 0x41, true}, {1, 0x01, false}, {0, 0xFF, true},
@@ -55,7 +72,7 @@ TEST(GridDrawing, CellsArePaintedInTheirStateColourWithBlackText) {
   });
   const QImage img = g.grab().toImage();
   auto sample = [&](int col, int row) {
-    QRect r = g.visualRect(g.model()->index(row, col));
+    QRect r = g.cellRect(col, row);
     QPoint p = g.viewport()->mapTo(&g, r.bottomRight() - QPoint(2, 2));
     return QColor(img.pixel(p));
   };
@@ -65,7 +82,7 @@ TEST(GridDrawing, CellsArePaintedInTheirStateColourWithBlackText) {
   EXPECT_EQ(sample(0, 0), clBtnFace) << "fixed rows keep the grid's own look";
   EXPECT_EQ(g.drawnColour(1, 1), clSilver);
   // The text is drawn in black 2 px in from the top-left corner.
-  QRect r = g.visualRect(g.model()->index(1, 1));
+  QRect r = g.cellRect(1, 1);
   QRect glyph(g.viewport()->mapTo(&g, r.topLeft() + QPoint(2, 2)), QSize(8, 11));
   bool dark = false;
   for (int y = glyph.top(); y <= glyph.bottom(); ++y)
@@ -82,28 +99,33 @@ TEST(GridCells, OutsideTheGridIsDroppedAndAnUnchangedTextIsQuiet) {
   EXPECT_EQ(g.rowTexts(0), QStringList({"", "", ""}));
   EXPECT_EQ(g.rowTexts(1), QStringList({"", "", ""}));
   g.setCell(1, 1, "AB");
+  // What the view is told: the cells it is asked to paint again.
+  g.resize(3 * 17 + 4, 2 * 17 + 4);
+  g.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  QCoreApplication::processEvents();
   int changes = 0;
-  QObject::connect(g.model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+  PaintCounter counter(g.viewport(), changes);
   g.setCell(1, 1, "AB");
+  QCoreApplication::processEvents();
   EXPECT_EQ(changes, 0);
   g.setCell(1, 1, "CD");
+  QCoreApplication::processEvents();
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(g.cell(1, 1), "CD");
-
-  // A cell changed past setCell (an item, the model) is known all the same.
-  g.item(1, 1)->setText("EF");
-  g.setCell(1, 1, "CD");
-  EXPECT_EQ(g.cell(1, 1), "CD");
-  g.model()->setData(g.model()->index(1, 2), "GH");
+  g.setCell(2, 1, "GH");
   g.setCell(2, 1, "");
   EXPECT_EQ(g.cell(2, 1), "");
+  QCoreApplication::processEvents();
 
   // UTF-8 from a decoder: compared as text, converted only when new.
   changes = 0;
   g.setCellUtf8(0, 1, "Ох");
   EXPECT_EQ(g.cell(0, 1), QString::fromUtf8("Ох"));
+  QCoreApplication::processEvents();
   g.setCell(0, 1, QString::fromUtf8("Ох"));
   g.setCellUtf8(0, 1, "Ох");
+  QCoreApplication::processEvents();
   EXPECT_EQ(changes, 1);
   g.setCellUtf8(0, 1, "Ож");
   EXPECT_EQ(g.cell(0, 1), QString::fromUtf8("Ож"));
@@ -117,8 +139,10 @@ TEST(GridCells, OutsideTheGridIsDroppedAndAnUnchangedTextIsQuiet) {
   }
   // ASCII first, then a Cyrillic letter: the same text again changes nothing.
   g.setCellUtf8(2, 1, "TОх");
+  QCoreApplication::processEvents();
   changes = 0;
   g.setCellUtf8(2, 1, "TОх");
+  QCoreApplication::processEvents();
   EXPECT_EQ(changes, 0);
 }
 

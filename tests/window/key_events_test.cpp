@@ -104,7 +104,7 @@ TEST_F(KeyEventsTest, DeleteWorksInTheMemoryGridEditor) {
   g->setCell(0, 0, "5A");
   g->setFocus();
   g->setCurrentCell(0, 0);
-  g->editItem(g->item(0, 0));
+  g->openEditor(0, 0);
   auto* ed = g->findChild<MaskEdit*>();
   ASSERT_NE(ed, nullptr);
   ed->setCursorPosition(0);
@@ -123,7 +123,7 @@ TEST_F(KeyEventsTest, PastedAndComposedTextIsFilteredAsTyped) {
   auto* grid = ctl<StringGrid>("sgDataEe");
   grid->setCell(0, 0, "5A");
   grid->setCurrentCell(0, 0);
-  grid->editItem(grid->item(0, 0));
+  grid->openEditor(0, 0);
   auto* cell = grid->findChild<MaskEdit*>();
   ASSERT_NE(cell, nullptr);
   struct Edit { const char* name; QLineEdit* edit; const char* filtered; };
