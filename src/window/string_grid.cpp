@@ -172,29 +172,26 @@ int StringGrid::rowPos(int row) const {
   return y;
 }
 
-// Whole columns that fit, counted from the last: the first column shown goes
-// no further than leaves those in view (at least one).
-int StringGrid::maxFirstCol() const {
-  const int room = viewRect().width();
+namespace {
+
+// Whole cells that fit, counted from the last: the first cell shown goes no
+// further than leaves those in view (at least one).
+int maxFirst(const std::vector<int>& sizes, int room) {
+  const int n = int(sizes.size());
   int fit = 0;
-  for (int w = 0, c = m_cols - 1; c >= 0; --c) {
-    w += m_colW[size_t(c)];
-    if (w > room) break;
+  for (int sum = 0, i = n - 1; i >= 0; --i) {
+    sum += sizes[size_t(i)];
+    if (sum > room) break;
     ++fit;
   }
-  return std::max(m_cols - std::max(fit, 1), 0);
+  return std::max(n - std::max(fit, 1), 0);
 }
 
-int StringGrid::maxFirstRow() const {
-  const int room = viewRect().height();
-  int fit = 0;
-  for (int h = 0, r = m_rows - 1; r >= 0; --r) {
-    h += m_rowH[size_t(r)];
-    if (h > room) break;
-    ++fit;
-  }
-  return std::max(m_rows - std::max(fit, 1), 0);
-}
+}  // namespace
+
+int StringGrid::maxFirstCol() const { return maxFirst(m_colW, viewRect().width()); }
+
+int StringGrid::maxFirstRow() const { return maxFirst(m_rowH, viewRect().height()); }
 
 void StringGrid::setFirst(int col, int row) {
   col = std::clamp(col, 0, maxFirstCol());
@@ -246,25 +243,34 @@ QRect StringGrid::cellRect(int col, int row) const {
                m_colW[size_t(col)] - kGridLine, m_rowH[size_t(row)] - kGridLine);
 }
 
-int StringGrid::columnAt(int x) const {
-  x += colPos(m_firstCol);
-  if (x < 0) return -1;
-  for (int c = 0, left = 0; c < m_cols; ++c) {
-    left += m_colW[size_t(c)];
-    if (x < left) return c;
+namespace {
+
+// The cell a position falls in, counted along sizes; -1 before or past them.
+int indexAt(const std::vector<int>& sizes, int pos) {
+  if (pos < 0) return -1;
+  for (int i = 0, end = 0; i < int(sizes.size()); ++i) {
+    end += sizes[size_t(i)];
+    if (pos < end) return i;
   }
   return -1;
 }
 
-int StringGrid::rowAt(int y) const {
-  y += rowPos(m_firstRow);
-  if (y < 0) return -1;
-  for (int r = 0, top = 0; r < m_rows; ++r) {
-    top += m_rowH[size_t(r)];
-    if (y < top) return r;
+// The first cell to show so that cell `last` ends the view, as many before
+// it as fit.
+int firstShowingLast(const std::vector<int>& sizes, int last, int room) {
+  int first = last;
+  for (int sum = sizes[size_t(last)]; first > 0; --first) {
+    sum += sizes[size_t(first - 1)];
+    if (sum > room) break;
   }
-  return -1;
+  return first;
 }
+
+}  // namespace
+
+int StringGrid::columnAt(int x) const { return indexAt(m_colW, x + colPos(m_firstCol)); }
+
+int StringGrid::rowAt(int y) const { return indexAt(m_rowH, y + rowPos(m_firstRow)); }
 
 StringGrid::Cell StringGrid::cellAtPoint(QPoint p) const {
   const int c = columnAt(p.x()), r = rowAt(p.y());
@@ -283,22 +289,14 @@ void StringGrid::scrollToCell(int col, int row) {
   if (x < 0) {
     first = col;
   } else if (x + w > width) {
-    first = col;
-    for (int sum = w; first > 0; --first) {
-      sum += m_colW[size_t(first - 1)];
-      if (sum > width) break;
-    }
+    first = firstShowingLast(m_colW, col, width);
   }
   int top = m_firstRow;
   const int y = rowPos(row) - rowPos(m_firstRow), h = m_rowH[size_t(row)];
   if (y < 0 || h > height) {
     top = row;
   } else if (y + h > height) {
-    top = row;
-    for (int sum = h; top > 0; --top) {
-      sum += m_rowH[size_t(top - 1)];
-      if (sum > height) break;
-    }
+    top = firstShowingLast(m_rowH, row, height);
   }
   setFirst(first, top);
 }
