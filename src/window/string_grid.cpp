@@ -45,6 +45,7 @@ StringGrid::StringGrid(int cols, int rows, int fixedRows, QWidget* parent)
 StringGrid::~StringGrid() {
   // An open editor must not commit into a grid half torn down.
   if (m_editor) m_editor->removeEventFilter(this);
+  m_viewport->removeEventFilter(this);
 }
 
 QString StringGrid::cell(int col, int row) const {
