@@ -93,7 +93,6 @@ QString LinkPanel::addressText() const { return m_meAdrK->maskText(); }
 
 LinkPanel::~LinkPanel() {
   m_ctx.link.transport = nullptr;
-  m_ctx.link.open = false;
   m_ctx.link.onStatus = nullptr;
   m_ctx.link.onSerialLost = nullptr;
 }
