@@ -93,7 +93,7 @@ KeyOutcome listKeys(Transaction& tx, const KeyListingHooks& hooks) {
     for (int i = 0; i < records; ++i) {
       setKeyLine(line, first + i, chunk.data() + i * map::kKeyRecordBytes);
       hooks.addLine(line);
-      hooks.pump(i + 1 == records);
+      hooks.pump(i == 0 || i + 1 == records);
       if (hooks.stopRequested()) return KeyOutcome::Stopped;
     }
     a += n;

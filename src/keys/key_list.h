@@ -57,9 +57,10 @@ struct KeyListingHooks {
   std::function<void(int32_t count)> showCount;
   std::function<void()> clear;
   std::function<void(const std::string& line)> addLine;
-  // Pending window messages, after each line; lastOfChunk before the listing
-  // holds the thread in its next exchange.
-  std::function<void(bool lastOfChunk)> pump;
+  // Pending window messages, after each line. fullPass after a chunk's first
+  // line (what came in during the exchange) and its last (before the next
+  // exchange holds the thread); between them the lines follow in microseconds.
+  std::function<void(bool fullPass)> pump;
   std::function<bool()> stopRequested; // asked after each line
 };
 KeyOutcome listKeys(Transaction& tx, const KeyListingHooks& hooks);

@@ -92,10 +92,11 @@ void KeyListPanel::sbViewTmClick() {
   hooks.addLine = [this](const std::string& l) { m_mmTm->addLineUtf8(l); };
   // The lines of one chunk follow each other within microseconds, and a whole
   // pass of the event loop (the look at the window system, a system call)
-  // costs more than a line: queued calls and repaints after every line, input
-  // and due timers after a chunk's last, before the next exchange waits.
-  hooks.pump = [](bool lastOfChunk) {
-    if (lastOfChunk)
+  // costs more than a line: queued calls and repaints after every line; input
+  // and due timers after a chunk's first line, which meets what came in while
+  // the exchange held the thread, and after its last, before the next one does.
+  hooks.pump = [](bool fullPass) {
+    if (fullPass)
       processMessages(PollTicks::Run);
     else
       processPostedMessages(PollTicks::Run);

@@ -145,8 +145,9 @@ TEST_P(KeyListInput, ArrivingDuringTheListingStopsItBeforeTheNextChunk) {
   click("sbViewTm");
   EXPECT_FALSE(input.isActive());
   EXPECT_EQ(sent(), (std::vector<Bytes>{{6, 3, 0x04, 0, 0}, {6, 125, 0x20, 0, 0}}));
-  EXPECT_GE(memo()->lines().size(), 1);
-  EXPECT_LE(memo()->lines().size(), 25);
+  // It came in while the first chunk's exchange held the thread: it is met
+  // after the first line shown, as when messages are looked at after every line.
+  EXPECT_EQ(memo()->lines().size(), 1);
   EXPECT_EQ(exits.count(), GetParam().leaves ? 1 : 0);
 }
 
