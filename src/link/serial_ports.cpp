@@ -40,9 +40,10 @@ std::vector<std::string> presentSerialDevices(const std::string& devRoot) {
   std::vector<std::string> byId = names(devRoot + "/serial/by-id");
   std::sort(byId.begin(), byId.end());
   for (const std::string& n : byId) out.push_back(devRoot + "/serial/by-id/" + n);
+  const std::vector<std::string> dev = names(devRoot);
   for (const char* prefix : {"ttyACM", "ttyUSB"}) {
     std::vector<std::string> ttys;
-    for (const std::string& n : names(devRoot))
+    for (const std::string& n : dev)
       if (n.rfind(prefix, 0) == 0 && n.size() > std::char_traits<char>::length(prefix)) ttys.push_back(n);
     std::sort(ttys.begin(), ttys.end(), numberOrder);
     for (const std::string& n : ttys) out.push_back(devRoot + "/" + n);
