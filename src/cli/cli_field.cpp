@@ -23,6 +23,7 @@
 #include "controller/status.h"
 #include "keys/key_list.h"
 #include "link/hex.h"
+#include "link/local_time.h"
 #include "poll/event_csv.h"
 #include "poll/event_read.h"
 #include "tables/device_table.h"
@@ -52,16 +53,7 @@ int failed(const Options& o, const std::string& verb, const std::string& status,
   return code;
 }
 
-std::tm localNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-#ifdef _WIN32
-  localtime_s(&t, &now);
-#else
-  localtime_r(&now, &t);
-#endif
-  return t;
-}
+std::tm localNow() { return localTimeOf(std::time(nullptr)); }
 
 std::string localTime(const char* format) {
   const std::tm t = localNow();

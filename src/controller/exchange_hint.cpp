@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "link/hex.h"
+#include "link/local_time.h"
 
 namespace fc {
 
@@ -21,13 +22,7 @@ std::string bytesText(const std::vector<uint8_t>& b) {
 }
 
 std::string clockText(std::chrono::system_clock::time_point t) {
-  const std::time_t tt = std::chrono::system_clock::to_time_t(t);
-  std::tm tm{};
-#ifdef _WIN32
-  tm = *std::localtime(&tt);  // per thread there
-#else
-  localtime_r(&tt, &tm);
-#endif
+  const std::tm tm = localTimeOf(std::chrono::system_clock::to_time_t(t));
   char buf[16];
   std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
   return buf;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "hex.h"
+#include "local_time.h"
 
 namespace fc {
 
@@ -17,21 +18,11 @@ std::string hexBytes(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-std::tm localTime(std::time_t t) {
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &t);
-#else
-  localtime_r(&t, &tm);
-#endif
-  return tm;
-}
-
 std::string stamp(std::chrono::system_clock::time_point t) {
   using namespace std::chrono;
   const auto ms = duration_cast<milliseconds>(t.time_since_epoch()).count();
   const std::time_t secs = static_cast<std::time_t>(ms / 1000);
-  const std::tm tm = localTime(secs);
+  const std::tm tm = localTimeOf(secs);
   char when[80];
   std::snprintf(when, sizeof when, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
                 tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
