@@ -3,7 +3,7 @@
 #   scripts/deps.sh            the packages of the build and the suite
 #   scripts/deps.sh PKG...     these packages instead (the Windows stage's)
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+pkgs=(build-essential cmake ninja-build qt6-base-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
       python3 xvfb xauth fonts-dejavu-core fonts-liberation2)
 [ $# -eq 0 ] || pkgs=("$@")
 missing=()

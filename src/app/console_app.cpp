@@ -9,11 +9,13 @@
 
 #include "demo_mode.h"
 #include "event_journal.h"
+#include "font_warmup.h"
 #include "options.h"
 #include "script_runner.h"
 #include "settings_file.h"
 #include "trace_file.h"
 #include "app/form.h"
+#include "window/shared_palette_style.h"
 #include "controller/link_panel.h"
 
 namespace fc {
@@ -51,7 +53,9 @@ int runConsole(int argc, char** argv) {
   if (!opt.scriptFile.isEmpty() && !haveDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
+  FontWarmup fonts;
   QApplication app(argc, argv);
+  installSharedPaletteStyle();
   QString warnings;
   const QString settingsPath = opt.settingsFile.isEmpty() ? defaultSettingsPath() : opt.settingsFile;
   FormOptions fo;
@@ -80,6 +84,7 @@ int runConsole(int argc, char** argv) {
     fo.ui = script->uiServices();
   }
 
+  fonts.wait();
   Form1 form(std::move(fo));
   TraceFile trace;
   if (!opt.traceFile.isEmpty()) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPalette>
+#include <QProxyStyle>
+
+#include <vector>
+
+namespace fc {
+
+// The stock styles keep a drawn button bevel in the pixmap cache under a key
+// that includes the palette's cache key. Every widget under a window with a
+// palette of its own holds a palette object of its own, so no two buttons
+// ever share a bevel and each is drawn afresh from antialiased rounded
+// rectangles, which was the largest single cost of the window's first paint.
+// This style gives the base style one palette object per set of colours, so
+// buttons of the same size, state and colours are drawn once. What is drawn
+// does not change: the colours are equal, only the object is shared.
+class SharedPaletteStyle : public QProxyStyle {
+ public:
+  explicit SharedPaletteStyle(QStyle* base);
+
+  void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w = nullptr) const override;
+
+  // A palette with the colours of `p`, the same object for equal colours.
+  QPalette shared(const QPalette& p) const;
+
+ private:
+  mutable std::vector<QPalette> m_palettes;
+};
+
+// Puts a SharedPaletteStyle over a fresh instance of the application's style.
+void installSharedPaletteStyle();
+
+}  // namespace fc
