@@ -1,8 +1,13 @@
 #include "shared_palette_style.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QStyleOption>
+
+#include <cstring>
 
 namespace fc {
 
@@ -10,9 +15,15 @@ namespace {
 // A window has a few sets of colours (the face, the coloured state edits);
 // past this many the palette is passed on as it comes.
 constexpr size_t kMaxPalettes = 32;
+// The width the bevel is drawn at before it is widened; its columns from
+// kMiddle on the left and right are the corners, the rest is one column.
+constexpr int kPieceWidth = 24;
+constexpr int kMiddle = 12;
 }  // namespace
 
-SharedPaletteStyle::SharedPaletteStyle(QStyle* base) : QProxyStyle(base) {}
+SharedPaletteStyle::SharedPaletteStyle(QStyle* base)
+    : QProxyStyle(base),
+      m_widens(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
 
 QPalette SharedPaletteStyle::shared(const QPalette& p) const {
   for (const QPalette& s : m_palettes) {
@@ -32,24 +43,61 @@ void SharedPaletteStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* 
     if (auto b = qstyleoption_cast<const QStyleOptionButton*>(opt)) {
       QStyleOptionButton o(*b);
       o.palette = shared(b->palette);
-      QProxyStyle::drawPrimitive(pe, &o, p, w);
+      drawButtonPanel(o, p, w);
       return;
     }
     // A tool button's panel comes as a plain option.
     if (opt->type == QStyleOption::SO_Default) {
       QStyleOption o(*opt);
       o.palette = shared(opt->palette);
-      QProxyStyle::drawPrimitive(pe, &o, p, w);
+      drawButtonPanel(o, p, w);
       return;
     }
     if (auto t = qstyleoption_cast<const QStyleOptionToolButton*>(opt)) {
       QStyleOptionToolButton o(*t);
       o.palette = shared(t->palette);
-      QProxyStyle::drawPrimitive(pe, &o, p, w);
+      drawButtonPanel(o, p, w);
       return;
     }
   }
   QProxyStyle::drawPrimitive(pe, opt, p, w);
+}
+
+// Fusion's button panel is a rounded rectangle with a top-down gradient:
+// every column between the corners is the same, and the right corner is
+// the left one's mirror moved by a whole number of pixels. So a wide panel
+// is the panel drawn (and cached) at kPieceWidth with its middle column
+// repeated, which is what Fusion would draw, at a fraction of the cost of
+// drawing each width afresh. Where Fusion would not cache either (a scaled
+// painter, a high-density screen) it draws as it does.
+void SharedPaletteStyle::drawButtonPanel(QStyleOption& o, QPainter* p, const QWidget* w) const {
+  const QRect target = o.rect;
+  const int txType = int(p->deviceTransform().type()) | int(p->worldTransform().type());
+  if (!m_widens || target.width() <= kPieceWidth || target.height() <= 0 || txType > QTransform::TxTranslate ||
+      qApp->devicePixelRatio() != 1.0 || (p->device() && p->device()->devicePixelRatio() != 1.0)) {
+    QProxyStyle::drawPrimitive(PE_PanelButtonCommand, &o, p, w);
+    return;
+  }
+  const int h = target.height();
+  QImage piece(kPieceWidth, h, QImage::Format_ARGB32_Premultiplied);
+  piece.fill(0);
+  {
+    QPainter pp(&piece);
+    o.rect = QRect(0, 0, kPieceWidth, h);
+    QProxyStyle::drawPrimitive(PE_PanelButtonCommand, &o, &pp, w);
+    o.rect = target;
+  }
+  const int width = target.width();
+  QImage panel(width, h, QImage::Format_ARGB32_Premultiplied);
+  const int right = kPieceWidth - kMiddle;  // columns of the right corner
+  for (int y = 0; y < h; ++y) {
+    const auto* src = reinterpret_cast<const quint32*>(piece.constScanLine(y));
+    auto* dst = reinterpret_cast<quint32*>(panel.scanLine(y));
+    std::memcpy(dst, src, kMiddle * sizeof(quint32));
+    for (int x = kMiddle; x < width - right; ++x) dst[x] = src[kMiddle];
+    std::memcpy(dst + width - right, src + kMiddle, right * sizeof(quint32));
+  }
+  p->drawPixmap(target.topLeft(), QPixmap::fromImage(std::move(panel)));
 }
 
 void installSharedPaletteStyle() {

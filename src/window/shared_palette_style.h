@@ -13,7 +13,8 @@ namespace fc {
 // ever share a bevel and each is drawn afresh from antialiased rounded
 // rectangles, which was the largest single cost of the window's first paint.
 // This style gives the base style one palette object per set of colours, so
-// buttons of the same size, state and colours are drawn once. What is drawn
+// buttons of the same size, state and colours are drawn once; over Fusion a
+// wide panel is also made from one drawn at a fixed width. What is drawn
 // does not change: the colours are equal, only the object is shared.
 class SharedPaletteStyle : public QProxyStyle {
  public:
@@ -26,7 +27,10 @@ class SharedPaletteStyle : public QProxyStyle {
   QPalette shared(const QPalette& p) const;
 
  private:
+  void drawButtonPanel(QStyleOption& o, QPainter* p, const QWidget* w) const;
+
   mutable std::vector<QPalette> m_palettes;
+  bool m_widens;
 };
 
 // Puts a SharedPaletteStyle over a fresh instance of the application's style.

@@ -3,9 +3,11 @@
 // cache key, for equal colours.
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -98,6 +100,63 @@ TEST(SharedPaletteStyle, DrawsTheSamePixelsAsTheStyleItStandsOver) {
     return renderAll();
   });
   for (size_t i = 0; i < plain.size(); ++i) EXPECT_TRUE(plain[i] == again[i]) << "button " << i;
+}
+
+// Fusion's panels at every width around the one they are widened from, in
+// each state a button can be in, against Fusion drawing them itself.
+TEST(SharedPaletteStyle, WidenedFusionPanelsAreWhatFusionDraws) {
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  ASSERT_TRUE(fusion);
+  SharedPaletteStyle shared(QStyleFactory::create("Fusion"));
+  QWidget window;
+  QPalette pal = window.palette();
+  pal.setColor(QPalette::Window, clBtnFace);
+  window.setPalette(pal);
+  QWidget coloured(&window);
+  setColor(&coloured, clYellow);
+
+  const QStyle::State states[] = {
+      QStyle::State_Enabled | QStyle::State_Raised,
+      QStyle::State_Enabled | QStyle::State_Sunken,
+      QStyle::State_Enabled | QStyle::State_On,
+      QStyle::State_Enabled | QStyle::State_MouseOver,
+      QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange,
+      QStyle::State_None,
+  };
+  std::vector<int> widths;
+  for (int x = 1; x <= 90; ++x) widths.push_back(x);
+  widths.push_back(157);
+  widths.push_back(400);
+  auto draw = [&](const QStyle& style, const QStyleOption& o) {
+    QImage img(o.rect.size() + QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
+    img.fill(clBtnFace);
+    QPainter p(&img);
+    p.translate(2, 2);
+    style.drawPrimitive(QStyle::PE_PanelButtonCommand, &o, &p, nullptr);
+    return img;
+  };
+  int compared = 0;
+  for (const QPalette& palette : {window.palette(), coloured.palette()}) {
+    for (QStyle::State state : states) {
+      for (int h : {9, 10, 11, 16, 18, 19, 21, 23, 30}) {
+        for (int w : widths) {
+          QStyleOption plain;
+          plain.palette = palette;
+          plain.state = state;
+          plain.rect = QRect(0, 0, w, h);
+          QStyleOptionButton button;
+          static_cast<QStyleOption&>(button) = plain;
+          button.features = QStyleOptionButton::DefaultButton;
+          for (const QStyleOption* o : {static_cast<const QStyleOption*>(&plain), static_cast<const QStyleOption*>(&button)}) {
+            ASSERT_TRUE(draw(*fusion, *o) == draw(shared, *o))
+                << w << "x" << h << " state " << std::hex << unsigned(state) << " type " << o->type;
+            ++compared;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 10000);
 }
 
 TEST(SharedPaletteStyle, OnePaletteObjectPerSetOfColoursWithTheCallersColourGroup) {
