@@ -7,6 +7,10 @@
 #include <QThread>
 #include <QWindow>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLabel label("Hello, world");
@@ -20,5 +24,10 @@ int main(int argc, char** argv) {
     QThread::msleep(1);
   }
   QApplication::processEvents();
+  if (std::getenv("FC_BENCH_SHOWN"))
+    std::fprintf(stderr, "shown %lld\n",
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::steady_clock::now().time_since_epoch())
+                                            .count()));
   return 0;
 }

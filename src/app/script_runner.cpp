@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <memory>
 #include <cerrno>
 #include <cstdio>
@@ -389,6 +390,13 @@ int ScriptRunner::run(Form1& form) {
   form.activateWindow();
   waitExposed(form, 2000);
   m->passEvents();
+  // bench/startup.sh times start-up to here, the window shown and painted,
+  // on the monotonic clock it read before starting the program.
+  if (qEnvironmentVariableIsSet("FC_BENCH_SHOWN"))
+    std::fprintf(stderr, "shown %lld\n",
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::steady_clock::now().time_since_epoch())
+                                            .count()));
 
   int status = -1;
   QStringList words;  // kept from line to line: its room is reused

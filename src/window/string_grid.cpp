@@ -339,9 +339,11 @@ void StringGrid::paintCells(QPaintEvent* e) {
         p.drawLine(cr.bottomLeft(), cr.bottomRight());
         p.drawLine(cr.topRight(), cr.bottomRight());
       }
+      // Most cells are empty until a table is read; an empty text draws nothing.
+      const QString& text = m_texts[size_t(r) * size_t(m_cols) + size_t(c)];
+      if (text.isEmpty()) continue;
       p.setPen(clBlack);
-      p.drawText(cr.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                 m_texts[size_t(r) * size_t(m_cols) + size_t(c)]);
+      p.drawText(cr.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
   }
   QStyleOptionViewItem opt;
