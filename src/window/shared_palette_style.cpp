@@ -1,6 +1,7 @@
 #include "shared_palette_style.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -8,6 +9,8 @@
 #include <QStyleOption>
 
 #include <cstring>
+
+#include "pixel_lines.h"
 
 namespace fc {
 
@@ -19,11 +22,18 @@ constexpr size_t kMaxPalettes = 32;
 // kMiddle on the left and right are the corners, the rest is one column.
 constexpr int kPieceWidth = 24;
 constexpr int kMiddle = 12;
+
+bool named(const QStyle* s, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (s->name().compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
 }  // namespace
 
 SharedPaletteStyle::SharedPaletteStyle(QStyle* base)
     : QProxyStyle(base),
-      m_widens(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
+      m_widens(named(baseStyle(), {"fusion"})),
+      m_commonFrames(named(baseStyle(), {"fusion", "windows", "windowsvista"})) {}
 
 QPalette SharedPaletteStyle::shared(const QPalette& p) const {
   for (const QPalette& s : m_palettes) {
@@ -61,6 +71,21 @@ void SharedPaletteStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* 
     }
   }
   QProxyStyle::drawPrimitive(pe, opt, p, w);
+}
+
+// The stock styles draw a QFrame's Box with qDrawShadeRect, a rectangle and
+// four lines through the stroker, pixel by pixel; the grids have one each.
+void SharedPaletteStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
+                                     const QWidget* w) const {
+  if (ce == CE_ShapedFrame && m_commonFrames) {
+    auto f = qstyleoption_cast<const QStyleOptionFrame*>(opt);
+    if (f && f->frameShape == QFrame::Box && (f->state & State_Sunken) && f->lineWidth == 1 &&
+        f->midLineWidth == 0) {
+      fillSunkenBox(*p, f->rect, f->palette);
+      return;
+    }
+  }
+  QProxyStyle::drawControl(ce, opt, p, w);
 }
 
 // Fusion's button panel is a rounded rectangle with a top-down gradient:

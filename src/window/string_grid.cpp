@@ -12,6 +12,7 @@
 
 #include "colours.h"
 #include "key_filter.h"
+#include "pixel_lines.h"
 #include "widgets.h"
 
 namespace fc {
@@ -335,9 +336,9 @@ void StringGrid::paintCells(QPaintEvent* e) {
       const QRect cr(x, y, m_colW[size_t(c)] - kGridLine, m_rowH[size_t(r)] - kGridLine);
       p.fillRect(cr, drawnColour(c, r));
       if (r < m_fixedRows) {
-        p.setPen(QColor(160, 160, 160));
-        p.drawLine(cr.bottomLeft(), cr.bottomRight());
-        p.drawLine(cr.topRight(), cr.bottomRight());
+        const QColor shade(160, 160, 160);
+        fillLine(p, cr.left(), cr.bottom(), cr.right(), cr.bottom(), shade);
+        fillLine(p, cr.right(), cr.top(), cr.right(), cr.bottom(), shade);
       }
       // Most cells are empty until a table is read; an empty text draws nothing.
       const QString& text = m_texts[size_t(r) * size_t(m_cols) + size_t(c)];
@@ -349,14 +350,13 @@ void StringGrid::paintCells(QPaintEvent* e) {
   QStyleOptionViewItem opt;
   opt.initFrom(this);
   const QColor gridColour = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &opt, this)));
-  p.setPen(QPen(gridColour, 1, Qt::SolidLine));
   for (int r = m_firstRow, y = 0; r < m_rows && y <= bottom; y += m_rowH[size_t(r)], ++r) {
     const int line = y + m_rowH[size_t(r)] - kGridLine;
-    p.drawLine(area.left(), line, right, line);
+    fillLine(p, area.left(), line, right, line, gridColour);
   }
   for (int c = m_firstCol, x = 0; c < m_cols && x <= right; x += m_colW[size_t(c)], ++c) {
     const int line = x + m_colW[size_t(c)] - kGridLine;
-    p.drawLine(line, area.top(), line, bottom);
+    fillLine(p, line, area.top(), line, bottom, gridColour);
   }
 }
 
