@@ -30,6 +30,7 @@
 #include "controller/link_panel.h"
 #include "event_journal.h"
 #include "main_panel.h"
+#include "window/fonts.h"
 #include "window/colours.h"
 #include "window/key_filter.h"
 #include "window/string_grid.h"
@@ -58,7 +59,7 @@ Form1::Form1(FormOptions options)
   move(scr ? fittedPosition({198, 112}, size() + QSize(8, 32), scr->availableGeometry()) : QPoint(198, 112));
   // A narrow sans with Cyrillic, close to the metrics the layout was made for.
   QFont f;
-  f.setFamilies({"Liberation Sans", "Arial", "DejaVu Sans"});
+  setFirstInstalledFamily(f, {"Liberation Sans", "Arial", "DejaVu Sans"});
   f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(11);
   setFont(f);

@@ -5,6 +5,7 @@
 
 #include "event_csv.h"
 #include "link/hex.h"
+#include "window/fonts.h"
 #include "window/make.h"
 #include "window/memo_save.h"
 
@@ -23,7 +24,7 @@ constexpr int kCountW = 58;
 QFont eventMemoFont() {
   // Where Courier New is missing, its metric twin or another fixed-pitch face.
   QFont f;
-  f.setFamilies({"Courier New", "Liberation Mono", "DejaVu Sans Mono"});
+  setFirstInstalledFamily(f, {"Courier New", "Liberation Mono", "DejaVu Sans Mono"});
   f.setStyleHint(QFont::Monospace);
   f.setFixedPitch(true);
   f.setPixelSize(11);

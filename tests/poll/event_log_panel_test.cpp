@@ -1,5 +1,7 @@
 // The event log area in the window: its controls, its buttons and EventRead
 // driven against the simulator.
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTimer>
 
 #include "common/form_fixture.h"
@@ -36,7 +38,18 @@ TEST_F(EventLogPanelTest, AreaAtStart) {
   EXPECT_EQ(memo()->lines(), QStringList{QString::fromUtf8("События")});
   EXPECT_EQ(memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_TRUE(QFontInfo(memo()->font()).fixedPitch());
-  EXPECT_EQ(memo()->font().families().value(0), "Courier New");
+  // Courier New, or where it is not installed its metric twin or another
+  // fixed-pitch face: asked for by the one name that is installed.
+  const QStringList installed = QFontDatabase::families();
+  QStringList wanted{"Courier New", "Liberation Mono", "DejaVu Sans Mono"};
+  for (const QString& f : QStringList(wanted)) {
+    if (installed.contains(f, Qt::CaseInsensitive)) {
+      wanted = QStringList{f};
+      break;
+    }
+  }
+  EXPECT_EQ(memo()->font().families(), wanted);
+  if (wanted.size() == 1) EXPECT_EQ(QFontInfo(memo()->font()).family(), wanted.front());
   EXPECT_EQ(memo()->font().pixelSize(), 11);
   EXPECT_EQ(memo()->width(), 377);
   EXPECT_EQ(ctl<QAbstractButton>("sbKsob")->text(), QString::fromUtf8("Kол Соб"));
