@@ -49,7 +49,9 @@ TEST_F(EventLogPanelTest, AreaAtStart) {
     }
   }
   EXPECT_EQ(memo()->font().families(), wanted);
-  if (wanted.size() == 1) EXPECT_EQ(QFontInfo(memo()->font()).family(), wanted.front());
+  if (wanted.size() == 1) {
+    EXPECT_EQ(QFontInfo(memo()->font()).family(), wanted.front());
+  }
   EXPECT_EQ(memo()->font().pixelSize(), 11);
   EXPECT_EQ(memo()->width(), 377);
   EXPECT_EQ(ctl<QAbstractButton>("sbKsob")->text(), QString::fromUtf8("Kол Соб"));
