@@ -8,14 +8,15 @@
 
 namespace fc {
 
-namespace {
-// A fill and the stroker agree where a pixel is a pixel: no scaling, no
-// antialiasing.
-bool plain(const QPainter& p) {
+bool paintsWholePixels(const QPainter& p) {
   const int txType = int(p.deviceTransform().type()) | int(p.worldTransform().type());
-  return txType <= QTransform::TxTranslate && !p.testRenderHint(QPainter::Antialiasing) &&
-         (!p.device() || p.device()->devicePixelRatio() == 1.0);
+  return txType <= QTransform::TxTranslate && (!p.device() || p.device()->devicePixelRatio() == 1.0);
 }
+
+namespace {
+// A fill and the stroker agree where a pixel is a pixel and nothing is
+// antialiased.
+bool plain(const QPainter& p) { return paintsWholePixels(p) && !p.testRenderHint(QPainter::Antialiasing); }
 }  // namespace
 
 void fillLine(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) {

@@ -11,6 +11,10 @@ class QPainter;
 
 namespace fc {
 
+// Whether one unit of the painter is one pixel of its device: no transform
+// beyond a translation, no high-density scaling.
+bool paintsWholePixels(const QPainter& p);
+
 // The line from (x1, y1) to (x2, y2), both ends included, as drawLine draws
 // it; one of the two coordinates must be the same at both ends.
 void fillLine(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c);

@@ -50,27 +50,20 @@ QPalette SharedPaletteStyle::shared(const QPalette& p) const {
 void SharedPaletteStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                                        const QWidget* w) const {
   if (pe == PE_PanelButtonCommand && opt) {
-    if (auto b = qstyleoption_cast<const QStyleOptionButton*>(opt)) {
-      QStyleOptionButton o(*b);
-      o.palette = shared(b->palette);
-      drawButtonPanel(o, p, w);
-      return;
-    }
+    if (auto b = qstyleoption_cast<const QStyleOptionButton*>(opt)) return drawSharedPanel(*b, p, w);
     // A tool button's panel comes as a plain option.
-    if (opt->type == QStyleOption::SO_Default) {
-      QStyleOption o(*opt);
-      o.palette = shared(opt->palette);
-      drawButtonPanel(o, p, w);
-      return;
-    }
-    if (auto t = qstyleoption_cast<const QStyleOptionToolButton*>(opt)) {
-      QStyleOptionToolButton o(*t);
-      o.palette = shared(t->palette);
-      drawButtonPanel(o, p, w);
-      return;
-    }
+    if (opt->type == QStyleOption::SO_Default) return drawSharedPanel(*opt, p, w);
+    if (auto t = qstyleoption_cast<const QStyleOptionToolButton*>(opt)) return drawSharedPanel(*t, p, w);
   }
   QProxyStyle::drawPrimitive(pe, opt, p, w);
+}
+
+// A copy of the option, of its own type, with the shared palette.
+template <class Option>
+void SharedPaletteStyle::drawSharedPanel(const Option& in, QPainter* p, const QWidget* w) const {
+  Option o(in);
+  o.palette = shared(in.palette);
+  drawButtonPanel(o, p, w);
 }
 
 // The stock styles draw a QFrame's Box with qDrawShadeRect, a rectangle and
@@ -97,9 +90,9 @@ void SharedPaletteStyle::drawControl(ControlElement ce, const QStyleOption* opt,
 // painter, a high-density screen) it draws as it does.
 void SharedPaletteStyle::drawButtonPanel(QStyleOption& o, QPainter* p, const QWidget* w) const {
   const QRect target = o.rect;
-  const int txType = int(p->deviceTransform().type()) | int(p->worldTransform().type());
-  if (!m_widens || target.width() <= kPieceWidth || target.height() <= 0 || txType > QTransform::TxTranslate ||
-      qApp->devicePixelRatio() != 1.0 || (p->device() && p->device()->devicePixelRatio() != 1.0)) {
+  // Fusion sizes its cache images by the application's pixel ratio.
+  if (!m_widens || target.width() <= kPieceWidth || target.height() <= 0 || !paintsWholePixels(*p) ||
+      qApp->devicePixelRatio() != 1.0) {
     QProxyStyle::drawPrimitive(PE_PanelButtonCommand, &o, p, w);
     return;
   }

@@ -29,6 +29,8 @@ class SharedPaletteStyle : public QProxyStyle {
   QPalette shared(const QPalette& p) const;
 
  private:
+  template <class Option>
+  void drawSharedPanel(const Option& in, QPainter* p, const QWidget* w) const;
   void drawButtonPanel(QStyleOption& o, QPainter* p, const QWidget* w) const;
 
   mutable std::vector<QPalette> m_palettes;
