@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
+#include <string_view>
 #include <sstream>
 #include <thread>
 
@@ -62,13 +64,32 @@ std::string localTime(const char* format) {
   return buf;
 }
 
+// Reads the file in pieces and hands each to `piece`; stops early when it
+// returns false. A read that fails (a directory opens, but every read of it
+// fails) is a failure, never an empty file.
+bool readFilePieces(const std::string& path, const std::function<bool(std::string_view)>& piece) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char buf[65536];
+  bool ok = true;
+  while (true) {
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    if (n > 0 && !piece(std::string_view(buf, n))) break;
+    if (n < sizeof buf) {
+      ok = std::ferror(f) == 0;
+      break;
+    }
+  }
+  std::fclose(f);
+  return ok;
+}
+
 bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
+  text.clear();
+  return readFilePieces(path, [&](std::string_view piece) {
+    text.append(piece);
+    return true;
+  });
 }
 
 // Written whole or not at all: a file beside the target, then renamed over it.
@@ -558,9 +579,15 @@ bool planField(const std::vector<std::string>& cmd, FieldCommand& f, std::string
     if (args.size() != 2 || args[0] != "write") return badUsage(error, "keys wants list, or write FILE");
     f.sub = "write";
     f.file = args[1];
-    std::string text;
-    if (!readFile(f.file, text)) return badUsage(error, "cannot read " + f.file);
-    auto parsed = parseKeyFile(text);
+    // In pieces, so a wrong file (a device that never ends) is refused at
+    // its first bad byte instead of being loaded whole.
+    KeyFileParser parser;
+    const bool read = readFilePieces(f.file, [&](std::string_view piece) {
+      parser.feed(piece);
+      return !parser.failed();
+    });
+    if (!read && !parser.failed()) return badUsage(error, "cannot read " + f.file);
+    auto parsed = parser.finish();
     if (auto* e = std::get_if<KeyFileError>(&parsed))
       return badUsage(error, f.file + ":" + std::to_string(e->line) + ": " + keyFileErrorText(*e));
     f.keys = std::get<KeyFile>(parsed);

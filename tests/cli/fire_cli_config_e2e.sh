@@ -68,6 +68,14 @@ keys=$tmp/keys.txt
 for i in $(seq 0 39); do printf '%08X %02X ; key %d\n' $((i * 7919)) $(((i * 37) % 256)) "$i"; done >"$keys"
 run "${src[@]}" keys write "$(cli_path "$keys")"; expect "keys write" 0 '^40 keys written$'
 run "${src[@]}" keys list; expect "keys list" 0 '^39   0004B669   03   101$'
+# A file that cannot be read is refused before anything is sent; it must
+# never pass for an empty key file, which would erase the list.
+mkdir -p "$tmp/keydir"
+run "${src[@]}" keys write "$(cli_path "$tmp/keydir")"; expect "keys write of a folder" 2 'cannot read'
+if [ "$mode" = native ]; then
+  run "${src[@]}" keys write /dev/zero; expect "keys write of an endless device" 2 'не hex'
+fi
+run "${src[@]}" keys list; expect "keys kept after refused files" 0 '^39   0004B669   03   101$'
 
 conf=$tmp/site.conf
 run "${src[@]}" backup "$(cli_path "$conf")"; expect "backup" 0 '96 reactions, 32 timers, 40 keys'
