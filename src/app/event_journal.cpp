@@ -27,7 +27,8 @@ bool EventJournal::fail(const QString& why) {
 }
 
 bool EventJournal::openFile() {
-  if (m_file.isOpen()) return true;
+  if (m_file.isOpen() && isFileAtPath(m_file, m_options.path)) return true;
+  m_file.close();
   const QFileInfo info(m_options.path);
   // A FIFO or a device would block the window, a directory cannot be written.
   if (info.exists() && !info.isFile()) return fail("it is not a regular file");

@@ -47,5 +47,8 @@ class EventJournal {
 
 // Forces the file's written data to the disk.
 bool syncFileData(QFile& file);
+// Whether the open file is still the one at path: another console keeping the
+// same journal may have renamed it (a new file started) or removed it.
+bool isFileAtPath(QFile& file, const QString& path);
 
 }  // namespace fc

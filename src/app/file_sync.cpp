@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "event_journal.h"
@@ -10,6 +11,13 @@ bool syncFileData(QFile& file) {
 #else
   return ::fdatasync(file.handle()) == 0;
 #endif
+}
+
+bool isFileAtPath(QFile& file, const QString& path) {
+  struct stat open {}, named {};
+  if (::fstat(file.handle(), &open) != 0) return false;
+  if (::stat(QFile::encodeName(path).constData(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 }  // namespace fc

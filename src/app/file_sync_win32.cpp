@@ -11,4 +11,10 @@ bool syncFileData(QFile& file) {
   return fd < 0 || ::_commit(fd) == 0;
 }
 
+bool isFileAtPath(QFile&, const QString&) {
+  // The file is opened without sharing for deletion: another console cannot
+  // rename or remove it while it is open.
+  return true;
+}
+
 }  // namespace fc

@@ -64,6 +64,24 @@ INSTANTIATE_TEST_SUITE_P(Sizes, JournalRotation,
                                            RotationCase{250, 2, 20, 3},  // two lines per file, two kept
                                            RotationCase{0, 5, 50, 1}));  // without bound
 
+// Two consoles keep one journal (the default path is the same for both):
+// when one starts a new file, the other must write on into the new file, not
+// into the renamed or removed one, where its lines would be misplaced or lost.
+TEST(JournalFile, TwoWritersOfOneFileFollowEachOthersRotation) {
+  for (const int keep : {0, 1, 5}) {
+    SCOPED_TRACE(keep);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("events.log");
+    EventJournal a({path, 250, keep}), b({path, 250, keep});
+    for (int i = 0; i < 12; ++i) {
+      EventJournal& j = i % 2 ? b : a;
+      const QString line = QString("line %1 ").arg(i, 2, 10, QChar('0')).leftJustified(60, 'x');
+      ASSERT_TRUE(j.append({line}, kWhen, "TCP", "03"));
+      EXPECT_TRUE(readAll(path).contains(line)) << "line " << i << " is not in the current file";
+    }
+  }
+}
+
 TEST(JournalFile, AFolderItCannotMakeIsToldAndTriedAgain) {
   QTemporaryDir dir;
   {
