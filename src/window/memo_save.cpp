@@ -1,5 +1,6 @@
 #include "memo_save.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "line_log.h"
@@ -35,6 +36,13 @@ bool saveMemoAs(UiServices& ui, QWidget* parent, const QStringList& lines,
   QString chosen = text;
   const QString path = ui.saveFileName(parent, csv ? text + ";;" + csvType : text, &chosen);
   if (path.isEmpty()) return false;
+  // The save writes a new file and renames it over the old one: a FIFO or a
+  // device named here would be replaced by a plain file.
+  const QFileInfo existing(path);
+  if (existing.exists() && !existing.isFile() && !existing.isDir()) {
+    ui.message(parent, QString::fromUtf8("Не удалось сохранить %1: not a regular file").arg(path));
+    return false;
+  }
   const QByteArray data = csv && chosen == csvType ? csv() : memoText(lines);
   QSaveFile f(path);
   if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit()) return true;

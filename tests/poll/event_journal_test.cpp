@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "app/event_journal.h"
 #include "common/file_lines.h"
@@ -137,6 +140,22 @@ TEST_F(JournalWindowTest, KeyMemoSavesItsLines) {
   ASSERT_EQ(ui.messages.size(), 1);
   EXPECT_TRUE(ui.messages[0].startsWith(QString::fromUtf8("Не удалось сохранить"))) << ui.messages[0].toStdString();
 }
+
+#ifndef _WIN32
+// A save that names a FIFO (or a device) is told, and the special file stays
+// what it was: a save by renaming a new file over it would replace it.
+TEST_F(JournalWindowTest, SaveAsLeavesASpecialFileAlone) {
+  auto* mmTm = ctl<LineLog>("mmTm");
+  ui.nextFile = dir.filePath("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(ui.nextFile).constData(), 0600), 0);
+  EXPECT_TRUE(runMenuEntry(mmTm, QString::fromUtf8(kSaveAsText)));
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(ui.messages[0].startsWith(QString::fromUtf8("Не удалось сохранить"))) << ui.messages[0].toStdString();
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(ui.nextFile).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+#endif
 
 // A journal whose folder cannot be made: here its parent is a file, which
 // holds for root too (a read-only folder does not stop root).
