@@ -98,6 +98,27 @@ void readJournal(const QSettings& ini, Settings& s, const std::function<void(con
   count("journal/keep", s.journalKeep, 99);
 }
 
+// Says the first few bad entries of a list one by one and the rest as a
+// count: thousands of them must not make a message box taller than any screen.
+class EntryWarnings {
+ public:
+  EntryWarnings(std::function<void(const QString&)> warn, QString what)
+      : m_warn(std::move(warn)), m_what(std::move(what)) {}
+  void operator()(const QString& w) {
+    if (++m_count <= kShown) m_warn(w);
+  }
+  // The count of those not said, once the list is done.
+  void finish() {
+    if (m_count > kShown) m_warn(QString("%1: %2 more entries ignored").arg(m_what).arg(m_count - kShown));
+  }
+
+ private:
+  static constexpr int kShown = 10;
+  std::function<void(const QString&)> m_warn;
+  QString m_what;
+  int m_count = 0;
+};
+
 }  // namespace
 
 Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
@@ -139,15 +160,17 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
     // must not let the default keys be answered as own.
     std::vector<std::string> out;
     bool bad = false;
+    EntryWarnings badEntry(warn, "cycle/accepted_keys");
     for (const QString& given : list) {
       const QString k = given.trimmed().toUpper();
       if (hex8.match(k).hasMatch()) {
         out.push_back(k.toStdString());
       } else {
-        warn("cycle/accepted_keys: not eight hex digits: " + quoted(given.trimmed()));
+        badEntry("cycle/accepted_keys: not eight hex digits: " + quoted(given.trimmed()));
         bad = true;
       }
     }
+    badEntry.finish();
     if (bad && out.empty()) warn("cycle/accepted_keys: no key number left; the device cycle answers no key as own");
     else if (bad) warn("cycle/accepted_keys: only the other keys are answered as own");
     s.acceptedKeyNumbers = out;
@@ -163,6 +186,7 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
   }
   readJournal(ini, s, warn);
   ini.beginGroup("com");
+  EntryWarnings badCom(warn, "com");
   for (const QString& k : ini.childKeys()) {
     bool ok = false;
     int n = k.toInt(&ok);
@@ -170,8 +194,9 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
     // A NUL would make open() take a shorter path than the one shown.
     if (ok && n >= 1 && !k.contains(QChar(0)) && isDevicePath(dev.toStdString()) && !dev.contains(QChar(0)))
       s.comPaths[n] = dev.toStdString();
-    else warn("com/" + quoted(k) + " ignored: " + quoted(dev));
+    else badCom("com/" + quoted(k) + " ignored: " + quoted(dev));
   }
+  badCom.finish();
   ini.endGroup();
   return s;
 }

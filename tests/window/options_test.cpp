@@ -159,6 +159,24 @@ TEST(SettingsFile, WarningsQuoteTheirValuesSafely) {
   EXPECT_TRUE(warnings.contains(QString(80, 'Z') + QChar(0x2026))) << warnings.left(300).toStdString();
 }
 
+// A list of many bad entries (or many bad COM lines) is no more a huge warning
+// than one huge value is: the message box must stay readable, and what the
+// list comes to is still said.
+TEST(SettingsFile, ManyBadEntriesMakeAShortWarning) {
+  QTemporaryDir dir;
+  QByteArray text = "[cycle]\naccepted_keys=";
+  for (int i = 0; i < 5000; ++i) text += (i ? "," : "") + QByteArray("0000000G");
+  text += "\n[com]\n";
+  for (int i = 0; i < 5000; ++i) text += QByteArray::number(i + 1) + "=ttyS" + QByteArray::number(i) + "\n";
+  QString warnings;
+  const Settings s = loadSettings(writeIni(dir, text), &warnings);
+  EXPECT_TRUE(s.acceptedKeyNumbers.empty());
+  EXPECT_TRUE(s.comPaths.empty());
+  EXPECT_LT(warnings.count('\n'), 40) << warnings.left(300).toStdString();
+  EXPECT_TRUE(warnings.contains("answers no key as own")) << warnings.right(300).toStdString();
+  EXPECT_TRUE(warnings.contains("4990 more")) << warnings.right(600).toStdString();
+}
+
 TEST(SettingsFile, AFileThatIsNotUtf8TextIsReportedWithTheDefaults) {
   QTemporaryDir dir;
   const QString ini = QStringLiteral("[boot]\r\nguard=0x1234\r\n");
