@@ -6,14 +6,30 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
 "$here/scripts/build.sh" fire-console
+# OUTDIR as the caller named it, before the change of folder below.
+out=""
+if [ $# -ge 1 ]; then
+  mkdir -p "$1"
+  out="$(cd "$1" && pwd)"
+fi
 cd "$here"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 script=scripts/guide_pictures.fcs
-if [ $# -ge 1 ]; then
-  mkdir -p "$1"
+if [ -n "$out" ]; then
   script="$tmp/pictures.fcs"
-  sed "s|docs/guide/|$1/|" scripts/guide_pictures.fcs >"$script"
+  # A script word in double quotes may hold blanks; " and \ are escaped in it.
+  word=${out//\\/\\\\}
+  word=${word//\"/\\\"}
+  while IFS= read -r line; do
+    if [[ $line == "screenshot docs/guide/"* ]]; then
+      rest=${line#screenshot docs/guide/}
+      file=${rest%% *}
+      printf 'screenshot "%s/%s"%s\n' "$word" "$file" "${rest#"$file"}"
+    else
+      printf '%s\n' "$line"
+    fi
+  done <scripts/guide_pictures.fcs >"$script"
 fi
 # The demo's events stay out of the engineer's own journal.
 run=("${FC_BUILD_DIR:-$here/build}/src/fire-console" --demo --journal "$tmp/events.log"
@@ -23,4 +39,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run
 else
   "${run[@]}"
 fi
-echo "wrote ${1:-docs/guide}/*.png"
+echo "wrote ${out:-docs/guide}/*.png"
