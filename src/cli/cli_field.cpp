@@ -354,6 +354,9 @@ int keys(const FieldCommand& c, const Options& o, Transaction& tx) {
     }
     return kExitDone;
   }
+  // A list that cannot fit is refused before the events are read and marked.
+  if (auto room = checkKeyFileRoom(c.keys, tx.state().eventMemoryTop); std::holds_alternative<KeyFileError>(room))
+    return failed(o, "keys", keyFileErrorText(std::get<KeyFileError>(room)) + " (nothing written)");
   if (!saveEventsBeside(c.file, tx)) return failed(o, "keys", tx.link().status + " (nothing written)");
   const KeyWriteResult r = writeKeyList(tx, c.keys, KeyWriteHooks{[](int32_t) {}, [] {}, {}});
   if (r.outcome != KeyOutcome::Done) {
@@ -385,10 +388,15 @@ bool parseClock(const std::string& text, PcTime& t) {
     t = {l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour, l.tm_min, l.tm_sec, l.tm_wday == 0 ? 7 : l.tm_wday};
     return true;
   }
-  int d, mo, y, h, mi, s;
-  char tail;
-  if (text.size() != 17 || std::sscanf(text.c_str(), "%2d.%2d.%2d %2d:%2d:%2d%c", &d, &mo, &y, &h, &mi, &s, &tail) != 6)
-    return false;
+  // Exactly "DD.MM.YY HH:MM:SS": digits where digits stand, no sign, no blank.
+  static const char kShape[] = "99.99.99 99:99:99";
+  if (text.size() != sizeof kShape - 1) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (kShape[i] == '9' ? !digit : text[i] != kShape[i]) return false;
+  }
+  auto at = [&](size_t i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
+  const int d = at(0), mo = at(3), y = at(6), h = at(9), mi = at(12), s = at(15);
   static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || h > 23 || mi > 59 || s > 59) return false;
   if (mo == 2 && d == 29 && y % 4 != 0) return false;
@@ -539,6 +547,7 @@ bool planField(const std::vector<std::string>& cmd, FieldCommand& f, std::string
         identity = true;
       } else if (v == "restore" && a == "--areas" && i + 1 < args.size()) {
         areasGiven = true;
+        const size_t before = f.areas.size();
         std::stringstream s(args[++i]);
         for (std::string name; std::getline(s, name, ',');) {
           const auto area = areaByName(name);
@@ -546,6 +555,8 @@ bool planField(const std::vector<std::string>& cmd, FieldCommand& f, std::string
             return badUsage(error, "--areas: no area \"" + name + "\" (devices, groups, reactions, timers, options, extinguishing, keys)");
           f.areas.push_back(*area);
         }
+        if (f.areas.size() == before)
+          return badUsage(error, "--areas wants at least one area (devices, groups, reactions, timers, options, extinguishing, keys)");
       } else if (a.rfind("--", 0) == 0 || !f.file.empty()) {
         return badUsage(error, v + " wants FILE" + (v == "restore" ? " [--areas LIST] [--identity]" : "") + ", not \"" + a + "\"");
       } else {

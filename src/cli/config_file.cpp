@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "controller/identity.h"
 #include "controller/status.h"
 #include "keys/key_list.h"
 #include "link/hex.h"
@@ -361,7 +362,11 @@ std::optional<ConfigError> Reader::finishSection() {
   if (s == "keys") {
     if (auto e = need({"end"})) return e;
     const int32_t end = m_c.keyListEnd;
-    const size_t want = keyListEndUsable(end) ? size_t(keyCount(end)) : 0;
+    // A backup reads no record behind an end past the flash of the controller
+    // it came from (its [identity] chips): such a list is kept without lines.
+    const bool pastFlash =
+        m_sections.count("identity") > 0 && end > eventMemoryTopFor(m_c.identity[4]);
+    const size_t want = keyListEndUsable(end) && !pastFlash ? size_t(keyCount(end)) : 0;
     if (m_c.keys.size() != want)
       return ConfigError{at, "[keys] has end " + hex24(end) + " and so " + std::to_string(want) +
                                  " key lines, but holds " + std::to_string(m_c.keys.size())};

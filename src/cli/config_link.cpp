@@ -209,7 +209,7 @@ std::optional<std::string> restoreRefusal(const Configuration& file, const std::
     if (a == Area::Identity && !file.hasIdentity) return std::string("the file has no [identity] to write");
     if (a == Area::Identity && file.identity[4] == 0) return std::string("the file's chip count is 0");
     if (a != Area::Keys) continue;
-    if (!keyListEndUsable(file.keyListEnd))
+    if (!keyListEndUsable(file.keyListEnd) || file.keys.size() != size_t(keyCount(file.keyListEnd)))
       return "the file's key list end is no key list's end: leave keys out (--areas)";
     if (auto room = checkKeyFileRoom(keyFileOf(file), state.eventMemoryTop);
         std::holds_alternative<KeyFileError>(room))

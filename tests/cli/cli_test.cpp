@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_field.h"
 #include "cli/cli_options.h"
 
 namespace fc::cli {
@@ -198,6 +199,37 @@ TEST(CliOptions, UsageErrors) {
     EXPECT_EQ(parseOptions(args, o, error), Parse::Error) << args[0];
     EXPECT_FALSE(error.empty());
   }
+}
+
+// Field commands refused while planned, before the link opens.
+TEST(CliFieldPlan, BadArgumentsAreRefusedBeforeAnythingIsSent) {
+  const std::vector<std::vector<std::string>> bad = {
+      // A time is written as given: a sign or a blank would put no BCD digits in the clock.
+      {"clock", "set", "01.01.26", "-1:-1:-1"},
+      {"clock", "set", "01.01.26", "-9:00:00"},
+      {"clock", "set", "01.01.-1", "00:00:00"},
+      {"clock", "set", " 1.01.26", "01:01:01"},
+      {"clock", "set", "+1.01.26", "01:01:01"},
+      {"clock", "set", "01.01.26 01:01:01x"},
+      {"clock", "set", "29.02.26", "10:00:00"},
+      {"clock", "set", "01.01.26", "24:00:00"},
+      // An empty list would restore nothing and still say "restored".
+      {"restore", "site.conf", "--areas", ""},
+      {"restore", "site.conf", "--areas", "keys", "--areas", ""},
+      {"restore", "site.conf", "--areas", ","},
+  };
+  for (const auto& cmd : bad) {
+    FieldCommand f;
+    std::string error;
+    std::string text;
+    for (const auto& w : cmd) text += "[" + w + "]";
+    EXPECT_FALSE(planField(cmd, f, error)) << text;
+    EXPECT_EQ(error.find("cannot read"), std::string::npos) << text << ": " << error;
+  }
+  FieldCommand f;
+  std::string error;
+  EXPECT_TRUE(planField({"clock", "set", "29.02.28", "23:59:59"}, f, error)) << error;
+  EXPECT_TRUE(planField({"clock", "set", "31.12.26", "00:00:00"}, f, error)) << error;
 }
 
 }  // namespace

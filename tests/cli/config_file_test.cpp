@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/config_file.h"
+#include "cli/config_link.h"
 
 namespace fc::cli {
 namespace {
@@ -138,6 +139,26 @@ TEST(ConfigFile, CountsAndRecordsAreCheckedAgainstTheirAreas) {
   EXPECT_EQ(missing->message, "the file has no [keys] section");
   EXPECT_TRUE(parseConfiguration("", out));
   EXPECT_TRUE(parseConfiguration("device 0 00 00\n", out));
+}
+
+// A backup reads no record behind an end past the flash its identity gives
+// (8 x 128 KB here): the file it writes reads back, and a restore of its keys
+// is refused rather than writing an empty list.
+TEST(ConfigFile, AKeyEndPastTheFlashReadsBackWithoutRecords) {
+  Configuration c = sample();
+  c.keyListEnd = 0x100024;  // whole records from 0x20 on, above 0x100000
+  c.keys.clear();
+  Configuration back;
+  const auto e = parseConfiguration(formatConfiguration(c), back);
+  ASSERT_FALSE(e) << e->line << ": " << e->message;
+  EXPECT_EQ(back, c);
+  ConsoleState state;
+  state.eventMemoryTop = 0x100000;
+  EXPECT_TRUE(restoreRefusal(back, {Area::Keys}, state));
+  EXPECT_FALSE(restoreRefusal(back, {Area::Reactions, Area::Timers}, state));
+  // Inside that flash the end still wants its records.
+  c.keyListEnd = 0x0FFFFC;
+  EXPECT_TRUE(parseConfiguration(formatConfiguration(c), back));
 }
 
 TEST(ConfigFile, DifferencesAreInTheWindowsTerms) {

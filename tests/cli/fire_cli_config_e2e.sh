@@ -170,6 +170,25 @@ saved=$(grep -c . "$conf.events" 2>/dev/null || echo 0)
 [ "$unread" -gt 0 ] && [ "$saved" = "$unread" ] && pass || fail "events saved: $saved of $unread"
 rm -f "$conf.events"
 
+# A key file too big for the flash is refused before the events are read and marked.
+tcp_sim
+run "${tcp_link[@]}" events --peek; unread=$(printf '%s\n' "$out" | grep -c .)
+big=$tmp/big.keys
+awk 'BEGIN { for (i = 0; i < 220000; i++) printf "%08X01\n", i }' >"$big"
+run "${tcp_link[@]}" keys write "$(cli_path "$big")"
+expect "keys write too big" 1 'nothing written'
+run "${tcp_link[@]}" events --peek; still=$(printf '%s\n' "$out" | grep -c .)
+[ "$unread" -gt 0 ] && [ "$still" = "$unread" ] && [ ! -e "$big.events" ] && pass ||
+  fail "a refused key file marked the events read: $still of $unread unread"
+
+# A key end past the flash (whole records, but above 8 x 128 KB) is kept without
+# records, and the file reads back: verify finds it equal, a restore of keys refuses.
+run "${tcp_link[@]}" write flash 4 "24 00 10"; expect "key end past the flash" 0
+run "${tcp_link[@]}" backup "$(cli_path "$tmp/past.conf")"; expect "backup, end past the flash" 0 ' 0 keys$'
+run "${tcp_link[@]}" verify "$(cli_path "$tmp/past.conf")"; expect "verify, end past the flash" 0 '^no differences$'
+run "${tcp_link[@]}" restore "$(cli_path "$tmp/past.conf")" --areas keys
+expect "restore of keys, end past the flash" 1 'nothing written'
+
 # ---- events followed: each one once, whatever the poll brings ----
 tcp_sim --event-per-poll
 if [ "$mode" = wine ]; then
