@@ -444,10 +444,13 @@ int tables(const Options& o, Transaction& tx) {
   std::string where;
   const std::vector<Area> areas = {Area::Devices, Area::Groups, Area::Reactions, Area::Timers};
   if (!readConfiguration(tx, areas, conf, where)) return failed(o, "tables", tx.link().status + " (reading " + where + ")");
+  // Each checked at once: a later exchange that succeeds clears the status text.
   const std::vector<uint8_t> devStates = readWholeBlock(tx, deviceStateBlock());
+  if (devStates.size() != size_t(map::kDevices))
+    return failed(o, "tables", tx.link().status + " (reading the device states)");
   const std::vector<uint8_t> grStates = readWholeBlock(tx, groupStateBlock());
-  if (devStates.size() != size_t(map::kDevices) || grStates.size() != size_t(map::kGroups))
-    return failed(o, "tables", tx.link().status + " (reading the states)");
+  if (grStates.size() != size_t(map::kGroups))
+    return failed(o, "tables", tx.link().status + " (reading the group states)");
   const CellCodec deviceCodec = deviceTable().codec;
   std::vector<JsonObject> devices, groups, reactions, timers;
   if (!o.json) out("devices (count " + std::to_string(conf.deviceCount) + "): number, state, type, group");

@@ -189,6 +189,11 @@ run "${tcp_link[@]}" verify "$(cli_path "$tmp/past.conf")"; expect "verify, end 
 run "${tcp_link[@]}" restore "$(cli_path "$tmp/past.conf")" --areas keys
 expect "restore of keys, end past the flash" 1 'nothing written'
 
+# tables: a failed state read says why, though the reads after it would succeed.
+# Exchange 14 is the device state read (after the identity, the clock and the four areas).
+tcp_sim --bad-checksum --fault-from 14 --fault-count 1
+run "${tcp_link[@]}" tables; expect "tables, state read failed" 1 '^Ошибка KS \(reading the device states\)$'
+
 # ---- events followed: each one once, whatever the poll brings ----
 tcp_sim --event-per-poll
 if [ "$mode" = wine ]; then
