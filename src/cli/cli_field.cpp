@@ -9,6 +9,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string_view>
 #include <sstream>
 #include <thread>
@@ -157,12 +158,21 @@ struct EventPrinter {
   bool csv;
   std::vector<std::pair<EventRecord, uint32_t>> records;
   bool lost = false;
+  // Followed but left unread, every poll offers the same records again: each
+  // is printed once, by its flash address, while it stays in the unread part.
+  bool onlyNew = false;
+  std::set<uint32_t> shown, shownNow;
 
   EventReadResult read(Transaction& tx, bool stopOnInterrupt) {
     EventReadHooks h;
     h.showRecord = [&](const EventRecord& r, uint32_t a) { records.emplace_back(r, a); };
     h.showLines = [&](const std::vector<std::string>& lines) {
       for (size_t i = 0; i < lines.size(); ++i) {
+        if (onlyNew && i < records.size()) {
+          const uint32_t a = records[i].second;
+          shownNow.insert(a);
+          if (shown.count(a)) continue;
+        }
         if (csv && i < records.size())
           out(eventCsvRow(records[i].first, records[i].second, yearTensNow(), localTime("%d.%m.%y %H:%M:%S")));
         else if (o.json && i < records.size())
@@ -178,7 +188,14 @@ struct EventPrinter {
     h.yearTens = yearTensNow;
     h.stopRequested = [&] { return lost || (stopOnInterrupt && g_interrupted.load()); };
     h.markAllowed = [&] { return !peek && !lost; };
-    return eventRead(tx, h);
+    const EventReadResult r = eventRead(tx, h);
+    if (onlyNew) {
+      // A whole read is the whole unread part; a broken one adds what it showed.
+      if (r.outcome == EventReadOutcome::Kept) shown.swap(shownNow);
+      else shown.insert(shownNow.begin(), shownNow.end());
+      shownNow.clear();
+    }
+    return r;
   }
 };
 
@@ -303,7 +320,7 @@ int restore(const FieldCommand& c, const Options& o, Transaction& tx) {
 }
 
 int events(const FieldCommand& c, const Options& o, Transaction& tx) {
-  EventPrinter p{o, c.peek, c.csv, {}, false};
+  EventPrinter p{o, c.peek, c.csv, {}, false, false, {}, {}};
   if (c.csv) out(eventCsvHeader());
   if (!c.follow) {
     const EventReadResult r = p.read(tx, false);
@@ -313,6 +330,7 @@ int events(const FieldCommand& c, const Options& o, Transaction& tx) {
       return failed(o, "events", tx.link().status.empty() ? "exchange failed" : tx.link().status);
     return kExitDone;
   }
+  p.onlyNew = c.peek;
   g_interrupted = false;
   std::signal(SIGINT, onInterrupt);
   std::signal(SIGTERM, onInterrupt);

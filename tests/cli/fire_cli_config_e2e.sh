@@ -211,5 +211,25 @@ unique=$(grep -o ' a[0-9A-F]\{6\}$' "$tmp/follow.lf" | sort -u | wc -l)
 out=$(head -5 "$tmp/follow.lf") err=$(cat "$tmp/follow.err")
 [ "$rc" = 0 ] && [ "$total" -ge 4 ] && [ "$total" = "$unique" ] && pass || fail "follow: $total lines, $unique addresses"
 
+# Followed with --peek the records stay unread, and each poll offers them again:
+# each is printed once all the same, and all are still unread after.
+tcp_sim --event-per-poll
+if [ "$mode" = wine ]; then
+  wine "$cli" "${tcp_link[@]}" events --follow --peek >"$tmp/peek.out" 2>"$tmp/peek.err" &
+else
+  "$cli" "${tcp_link[@]}" events --follow --peek >"$tmp/peek.out" 2>"$tmp/peek.err" &
+fi
+fpid=$!
+sleep 3
+kill -INT "$fpid"
+wait "$fpid"; rc=$?
+tr -d '\r' <"$tmp/peek.out" >"$tmp/peek.lf"
+total=$(grep -c ' a[0-9A-F]\{6\}$' "$tmp/peek.lf")
+unique=$(grep -o ' a[0-9A-F]\{6\}$' "$tmp/peek.lf" | sort -u | wc -l)
+out=$(head -5 "$tmp/peek.lf") err=$(cat "$tmp/peek.err")
+[ "$rc" = 0 ] && [ "$total" -ge 4 ] && [ "$total" = "$unique" ] && pass || fail "follow --peek: $total lines, $unique addresses"
+run "${tcp_link[@]}" events --peek; still=$(printf '%s\n' "$out" | grep -c ' a[0-9A-F]\{6\}$')
+[ "$still" -ge "$total" ] && pass || fail "follow --peek marked records read: $still unread, $total shown"
+
 echo "fire-cli configuration ($mode): $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
