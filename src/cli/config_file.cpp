@@ -564,11 +564,12 @@ std::vector<Difference> compareConfigurations(const Configuration& f, const Conf
           d.add("key list", "end", hex24(f.keyListEnd), hex24(c.keyListEnd), hex24(f.keyListEnd), hex24(c.keyListEnd));
         compareList(d, "key", 0, f.keys, c.keys, {}, keyMeaning);
         break;
-      case Area::Identity: {
-        static const char* const kFields[] = {"program id", "program id", "address", "version", "chips"};
-        for (size_t i = 0; i < f.identity.size(); ++i) d.hex("identity", kFields[i], f.identity[i], c.identity[i]);
+      case Area::Identity:
+        // Only what a restore writes there: the program id and version are the
+        // firmware's own and differ on a board with other firmware.
+        d.hex("identity", "address", f.identity[2], c.identity[2]);
+        d.hex("identity", "chips", f.identity[4], c.identity[4]);
         break;
-      }
     }
   }
   return out;

@@ -183,6 +183,17 @@ TEST(ConfigFile, DifferencesAreInTheWindowsTerms) {
   };
   EXPECT_EQ(texts, want);
   EXPECT_TRUE(compareConfigurations(file, now, {Area::Options, Area::Groups}).empty());
+  // A restore with --identity reads back what it wrote there, the address and
+  // the chip count; a board with other firmware (program id, version) is no difference.
+  Configuration board = file;
+  board.identity[0] = 0x56;
+  board.identity[1] = 0x78;
+  board.identity[3] = 0x30;
+  EXPECT_TRUE(compareConfigurations(file, board, {Area::Identity}).empty());
+  board.identity[4] = 0x02;
+  const auto chips = compareConfigurations(file, board, {Area::Identity});
+  ASSERT_EQ(chips.size(), 1u);
+  EXPECT_EQ(chips[0].field, "chips");
 }
 
 }  // namespace
