@@ -105,7 +105,8 @@ bool parseHexByte(const std::string& w, uint8_t& out) {
 }
 
 bool parseDecimal(const std::string& w, int& out) {
-  if (w.empty() || w.size() > 5) return false;
+  // Seven digits: the key numbers of a list that fills the 24-bit flash.
+  if (w.empty() || w.size() > 7) return false;
   int v = 0;
   for (char c : w) {
     if (c < '0' || c > '9') return false;
@@ -311,7 +312,9 @@ std::optional<ConfigError> Reader::item(const Line& l) {
     if (k == "key") {
       int n = -1;
       KeyBytes b{};
-      if (auto e = numbered(0, 99999, b.size(), b.data(), n)) return e;
+      // As many as whole records fit below the end of the 24-bit flash.
+      constexpr int kMostKeys = (0x1000000 - int(map::flKeys)) / map::kKeyRecordBytes;
+      if (auto e = numbered(0, kMostKeys - 1, b.size(), b.data(), n)) return e;
       if (auto e = inOrder(n, int(m_c.keys.size()))) return e;
       m_c.keys.push_back(b);
       return std::nullopt;

@@ -156,6 +156,13 @@ TEST(ConfigFile, AKeyEndPastTheFlashReadsBackWithoutRecords) {
   state.eventMemoryTop = 0x100000;
   EXPECT_TRUE(restoreRefusal(back, {Area::Keys}, state));
   EXPECT_FALSE(restoreRefusal(back, {Area::Reactions, Area::Timers}, state));
+  // A list of more than 100000 keys (a 1 MB flash holds 200000) reads back whole.
+  c.keys.assign(100001, KeyBytes{0x00, 0x01, 0x86, 0xA0, 0x01});
+  c.keyListEnd = int32_t(map::flKeys) + 100001 * map::kKeyRecordBytes;
+  const auto big = parseConfiguration(formatConfiguration(c), back);
+  ASSERT_FALSE(big) << big->line << ": " << big->message;
+  EXPECT_EQ(back, c);
+  c.keys.clear();
   // Inside that flash the end still wants its records.
   c.keyListEnd = 0x0FFFFC;
   EXPECT_TRUE(parseConfiguration(formatConfiguration(c), back));
