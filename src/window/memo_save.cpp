@@ -36,18 +36,27 @@ bool saveMemoAs(UiServices& ui, QWidget* parent, const QStringList& lines,
   QString chosen = text;
   const QString path = ui.saveFileName(parent, csv ? text + ";;" + csvType : text, &chosen);
   if (path.isEmpty()) return false;
-  // The save writes a new file and renames it over the old one: a FIFO or a
-  // device named here would be replaced by a plain file.
-  const QFileInfo existing(path);
-  if (existing.exists() && !existing.isFile() && !existing.isDir()) {
-    ui.message(parent, QString::fromUtf8("Не удалось сохранить %1: not a regular file").arg(path));
-    return false;
-  }
   const QByteArray data = csv && chosen == csvType ? csv() : memoText(lines);
+  const auto fail = [&](const QString& why) {
+    ui.message(parent, QString::fromUtf8("Не удалось сохранить %1: %2").arg(path, why));
+    return false;
+  };
+  // The file is made anew beside the old one and put in its place: a device,
+  // a FIFO or a folder named here would be replaced by a plain file.
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return fail(info.isDir() ? QStringLiteral("Filename refers to a directory")
+                                                                : QStringLiteral("not a regular file"));
   QSaveFile f(path);
-  if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit()) return true;
-  ui.message(parent, QString::fromUtf8("Не удалось сохранить %1: %2").arg(path, f.errorString()));
-  return false;
+  if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
+  // The write lands in the file's buffer; a full disk shows only when it is
+  // flushed, and commit() would put an empty file in place without a word.
+  if (f.write(data) != data.size() || !f.flush()) {
+    const QString why = f.errorString();
+    f.cancelWriting();
+    return fail(why);
+  }
+  if (!f.commit()) return fail(f.errorString());
+  return true;
 }
 
 }  // namespace fc

@@ -5,9 +5,6 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 #include "app/event_journal.h"
 #include "common/file_lines.h"
@@ -18,6 +15,12 @@
 #include "window/line_log.h"
 #include "window/memo_save.h"
 #include "window/widgets.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 namespace fc::test {
 namespace {
@@ -142,18 +145,37 @@ TEST_F(JournalWindowTest, KeyMemoSavesItsLines) {
 }
 
 #ifndef _WIN32
-// A save that names a FIFO (or a device) is told, and the special file stays
-// what it was: a save by renaming a new file over it would replace it.
-TEST_F(JournalWindowTest, SaveAsLeavesASpecialFileAlone) {
+// A save the disk cannot take is said, and what stood at the path stays: a
+// FIFO (as a device) is not swapped for a plain file, and a full disk leaves
+// no empty file behind a silence.
+TEST_F(JournalWindowTest, SaveAsThatCannotLandIsToldAndReplacesNothing) {
   auto* mmTm = ctl<LineLog>("mmTm");
-  ui.nextFile = dir.filePath("pipe");
-  ASSERT_EQ(::mkfifo(QFile::encodeName(ui.nextFile).constData(), 0600), 0);
-  EXPECT_TRUE(runMenuEntry(mmTm, QString::fromUtf8(kSaveAsText)));
+  const QString fifo = dir.filePath("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ui.nextFile = fifo;
+  ASSERT_TRUE(runMenuEntry(mmTm, QString::fromUtf8(kSaveAsText)));
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+  EXPECT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(ui.messages.value(0).startsWith(QString::fromUtf8("Не удалось сохранить")));
+
+  // Files of this process may not grow past 8 bytes: the write fails as on a full disk.
+  ui.messages.clear();
+  ui.nextFile = dir.filePath("full.txt");
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool ran = runMenuEntry(mmTm, QString::fromUtf8(kSaveAsText));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldSignal);
+  ASSERT_TRUE(ran);
   ASSERT_EQ(ui.messages.size(), 1);
   EXPECT_TRUE(ui.messages[0].startsWith(QString::fromUtf8("Не удалось сохранить"))) << ui.messages[0].toStdString();
-  struct stat st {};
-  ASSERT_EQ(::stat(QFile::encodeName(ui.nextFile).constData(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_FALSE(QFile::exists(ui.nextFile));
 }
 #endif
 
