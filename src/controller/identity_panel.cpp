@@ -64,8 +64,12 @@ void IdentityPanel::sgDataAVSIdDblClick() {
   const std::string chips = m_sgDataAVSId->cell(2, 0).toStdString();
   const auto write = identityWrite(address, chips);
   if (m_ctx.refused(write)) return;
-  (void)m_ctx.exchange(write->chips);  // a failed count write does not hold back the address
-  if (m_ctx.exchange(write->address)) m_meAdrK->setMaskText(QString::fromStdString(address));
+  // A failed count write does not hold back the address, but the address's
+  // success must not cover it: the first failure stays in view.
+  const Result chipsWritten = m_ctx.exchange(write->chips);
+  const Result addressWritten = m_ctx.exchange(write->address);
+  if (addressWritten) m_meAdrK->setMaskText(QString::fromStdString(address));
+  m_ctx.link.keepInView(chipsWritten ? addressWritten : chipsWritten);
 }
 
 void IdentityPanel::sbFindKClick() {

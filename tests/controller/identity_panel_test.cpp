@@ -77,6 +77,17 @@ TEST_F(IdentityTest, FailedAddressWriteKeepsTheAddress) {
   EXPECT_EQ(address()->maskText(), "03");
 }
 
+// The address still goes when the chip count got no answer, but its success
+// must not cover the count's failure: the identity is only half written.
+TEST_F(IdentityTest, FailedCountWriteStaysInViewAfterTheAddressWrite) {
+  connectTcp();
+  setCells("05", "04");
+  sim->setFaults({.noReply = true, .count = 1});
+  panel().sgDataAVSIdDblClick();
+  EXPECT_EQ(address()->maskText(), "05");  // the address write landed
+  EXPECT_EQ(status(), QString::fromUtf8("Нет ответа tcp"));
+}
+
 TEST_F(IdentityTest, RefusedWritesSendNothing) {
   connectTcp();
   struct Case {
