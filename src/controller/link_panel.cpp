@@ -151,6 +151,9 @@ void LinkPanel::openCom() {
   if (path.empty() || !m_serial.open(path)) {
     m_openFailure = QString::fromStdString(path.empty() ? std::string() : m_serial.openError());
     m_ctx.link.setStatus(ResultCode::PortBusy);
+    // After a port that did not open either, the text is the same and tells
+    // nobody: the hint must still change to this port's reason.
+    if (m_ctx.link.onStatus) m_ctx.link.onStatus(m_ctx.link.status);
     emit openFailed(m_cbNcomm->currentText(), m_openFailure.isEmpty() ? QString("no device for this choice")
                                                                      : m_openFailure);
     return;

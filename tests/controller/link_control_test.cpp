@@ -126,6 +126,19 @@ TEST_F(LinkControlTest, MissingComDeviceIsBusyWithTheReasonInTheHint) {
       << edit("edTextRs")->toolTip().toStdString();
 }
 
+// The status text stays "Порт занят" from one failed port to the next: the
+// hint must still tell the reason of the port tried last.
+TEST_F(LinkControlTest, NextPortThatDoesNotOpenGivesItsOwnReason) {
+  choose("/dev/no-such-serial-device");
+  click("sbOnOfRs");
+  ASSERT_EQ(status(), QString::fromUtf8("Порт занят"));
+  choose("/dev/no-such-serial-device-2");
+  click("sbOnOfRs");
+  EXPECT_EQ(status(), QString::fromUtf8("Порт занят"));
+  EXPECT_EQ(edit("edTextRs")->toolTip(),
+            QString::fromStdString(std::string("/dev/no-such-serial-device-2: ") + std::strerror(ENOENT)));
+}
+
 TEST_F(LinkControlTest, ComOpensAndClosesOnAPty) {
   Pty pty;
   ASSERT_FALSE(pty.slave.isEmpty());
