@@ -57,6 +57,22 @@ std::string fixedHex(int32_t v, int digits) {
 
 }  // namespace
 
+namespace {
+
+// Every place of a wide address edit a digit: there a blank place counts as
+// -1 and shifts the value (a half-typed "1" in the EEPROM row read 0EF), so
+// the request would reach bytes the engineer never named. The one-byte clock
+// address goes out as the byte it reads as.
+bool addressTyped(const MemoryRowInfo& row, const std::string& t) {
+  if (addressBytes(row.memory) == 1) return true;
+  if (t.size() < size_t(row.addressDigits)) return false;
+  for (int i = 0; i < row.addressDigits; ++i)
+    if (hexDigitValue(t[size_t(i)]) < 0) return false;
+  return true;
+}
+
+}  // namespace
+
 bool rangeFits(const MemoryRowInfo& row, int64_t address, int64_t count) {
   return address >= 0 && count >= 0 && address + std::max<int64_t>(count, 1) - 1 <= row.addressMax;
 }
@@ -76,7 +92,7 @@ MemoryRequest readRequest(const MemoryRowInfo& row, const std::string& countText
   const int n = rowCount(countText);
   if (auto e = countError(n); !e.empty()) return MemoryRequest::refuse(e);
   const int32_t a = addressValue(row, addressText);
-  if (!rangeFits(row, a, n)) return MemoryRequest::refuse(rangeRefusal(row));
+  if (!addressTyped(row, addressText) || !rangeFits(row, a, n)) return MemoryRequest::refuse(rangeRefusal(row));
   return std::vector<Request>{memoryRead(row.memory, uint32_t(a), n)};
 }
 
@@ -84,7 +100,8 @@ MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countTex
                            const std::string& addressText, const std::vector<std::string>& cells) {
   const int n = rowCount(countText);
   if (auto e = countError(n); !e.empty()) return MemoryRequest::refuse(e);
-  if (!rangeFits(row, addressValue(row, addressText), n)) return MemoryRequest::refuse(rangeRefusal(row));
+  if (!addressTyped(row, addressText) || !rangeFits(row, addressValue(row, addressText), n))
+    return MemoryRequest::refuse(rangeRefusal(row));
   // Blank cells at the end add no byte, so the write is shorter than the
   // count. A blank or half-typed cell before a filled one would move every
   // later byte to the wrong address: refused.

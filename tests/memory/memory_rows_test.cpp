@@ -99,7 +99,12 @@ TEST(MemoryRows, RangePastTheEndIsRefusedForReadAndWrite) {
                         Case{kEeprom, "01", "7FF", "Ош: конец 3FF"},  // typed above the range
                         Case{kRam, "10", "FF8", "Ош: конец FFF"},
                         // A non-digit reads negative: no address at all.
-                        Case{kFlash, "01", "0000G0", "Ош: конец FFFFFF"}}) {
+                        Case{kFlash, "01", "0000G0", "Ош: конец FFFFFF"},
+                        // A place left blank is no digit either, though the
+                        // value it reads as is not negative: "1  " read 0EF.
+                        Case{kEeprom, "10", "1  ", "Ош: конец 3FF"},
+                        Case{kRam, "01", " 78", "Ош: конец FFF"},
+                        Case{kFlash, "10", "1FFF  ", "Ош: конец FFFFFF"}}) {
     const MemoryRequest rd = readRequest(row(c.row), c.count, c.address);
     EXPECT_EQ(rd.refusal(), c.refusal) << c.row << " " << c.count << " " << c.address;
     EXPECT_FALSE(rd);
