@@ -55,10 +55,6 @@ std::string fixedHex(int32_t v, int digits) {
   return s;
 }
 
-}  // namespace
-
-namespace {
-
 // Every place of a wide address edit a digit: there a blank place counts as
 // -1 and shifts the value (a half-typed "1" in the EEPROM row read 0EF), so
 // the request would reach bytes the engineer never named. The one-byte clock
