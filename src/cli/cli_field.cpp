@@ -85,14 +85,6 @@ bool readFilePieces(const std::string& path, const std::function<bool(std::strin
   return ok;
 }
 
-bool readFile(const std::string& path, std::string& text) {
-  text.clear();
-  return readFilePieces(path, [&](std::string_view piece) {
-    text.append(piece);
-    return true;
-  });
-}
-
 // Written whole or not at all: a file beside the target, then renamed over it.
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string& why) {
   const std::string tmp = path + ".tmp";
@@ -554,8 +546,21 @@ bool planField(const std::vector<std::string>& cmd, FieldCommand& f, std::string
   const std::string& v = f.verb;
   const std::vector<std::string> args(cmd.begin() + 1, cmd.end());
   auto readConfig = [&]() -> bool {
+    // A configuration is text: the read stops at a NUL byte, so that a device
+    // that never ends (/dev/zero) is refused at once, not read until the
+    // memory runs out.
     std::string text;
-    if (!readFile(f.file, text)) return badUsage(error, "cannot read " + f.file);
+    bool nul = false;
+    const bool read = readFilePieces(f.file, [&](std::string_view piece) {
+      const size_t at = piece.find('\0');
+      nul = at != std::string_view::npos;
+      text.append(piece.substr(0, at));
+      return !nul;
+    });
+    if (nul)
+      return badUsage(error, f.file + ":" + std::to_string(1 + std::count(text.begin(), text.end(), '\n')) +
+                                 ": a NUL byte, which no configuration file holds");
+    if (!read) return badUsage(error, "cannot read " + f.file);
     if (auto e = parseConfiguration(text, f.config)) return badUsage(error, f.file + ":" + std::to_string(e->line) + ": " + e->message);
     return true;
   };

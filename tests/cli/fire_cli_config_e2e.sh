@@ -87,6 +87,15 @@ if grep -q '^count 60 ' "$tmp/site.lf" && grep -q '^count FF ' "$tmp/site.lf" &&
   fail "backup contents: $(head -c 600 "$tmp/site.lf")"
 fi
 run "${src[@]}" verify "$(cli_path "$conf")"; expect "verify the source" 0 '^no differences$'
+# A configuration is text: a NUL byte stops the read there, so an endless
+# device is refused at once, and a file with a NUL is refused whatever stands
+# around it (a comment too), never taken as the part before it.
+printf '; a comment \0 with a NUL\n' | cat "$tmp/site.lf" - >"$tmp/nul.conf"
+run "${src[@]}" verify "$(cli_path "$tmp/nul.conf")"
+expect "verify of a file with a NUL" 2 "nul.conf:$(($(wc -l <"$tmp/site.lf") + 1)): a NUL byte"
+if [ "$mode" = native ]; then
+  run "${src[@]}" restore /dev/zero; expect "restore of an endless device" 2 '/dev/zero:1: a NUL byte'
+fi
 
 # The other field commands on the same controller.
 run "${src[@]}" tables; expect "tables" 0 '^devices \(count 0\)' '^reactions \(count 96\)' '^timers \(count 255\)' '^  31 [0-9A-F]{2} [0-9]{2} [0-9]{2} [0-9]{2}$'
