@@ -190,7 +190,8 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
   for (const QString& k : ini.childKeys()) {
     bool ok = false;
     int n = k.toInt(&ok);
-    const QString dev = ini.value(k).toString().trimmed();
+    // Unquoted, a value with a comma comes back as a list.
+    const QString dev = valueText(ini, k).trimmed();
     // A NUL would make open() take a shorter path than the one shown.
     if (ok && n >= 1 && !k.contains(QChar(0)) && isDevicePath(dev.toStdString()) && !dev.contains(QChar(0)))
       s.comPaths[n] = dev.toStdString();

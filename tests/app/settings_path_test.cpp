@@ -70,6 +70,14 @@ TEST(SettingsPath, ComEntriesTakePosixDevicePaths) {
 }
 #endif
 
+// A value with a comma is a list to the INI reader: the warning still shows it.
+TEST(SettingsPath, ComValueWithACommaIsShownInItsWarning) {
+  QString warnings;
+  loadText("[com]\n7=no device,2\n", &warnings);
+  EXPECT_TRUE(warnings.contains("com/7 ignored")) << warnings.toStdString();
+  EXPECT_TRUE(warnings.contains("no device,2")) << warnings.toStdString();
+}
+
 TEST(SettingsPath, WarningNamesThePlatformsComRule) {
   QString warnings;
   loadText("[boot]\nguard=zz\n", &warnings);
