@@ -127,8 +127,11 @@ int main(int argc, char** argv) {
     std::printf("%s\n", output.c_str());
   }
   if (trace != nullptr) std::fclose(trace);
-  // A script reads the bytes from standard output: lost there, they are no success.
+  // A script reads the bytes from standard output: lost there, they are no
+  // success. A command that failed has said why already (the events say
+  // this same loss themselves).
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (code != 0) return code;
     std::fprintf(stderr, "fire-cli: cannot write to standard output\n");
     return 1;
   }

@@ -133,6 +133,13 @@ if [ "$mode" = native ] && [ -w /dev/full ]; then
     failed=$((failed + 1))
     echo "FAIL full stdout: exit $rc (want 1), err: $(cat "$tmp/err")"
   fi
+  # The events notice the loss themselves; it is said once.
+  timeout 120 "$cli" "${link[@]}" events --peek --json >/dev/full 2>"$tmp/err"
+  rc=$?
+  if [ "$rc" -eq 1 ] && [ "$(grep -c 'cannot write to standard output' "$tmp/err")" = 1 ]; then passed=$((passed + 1)); else
+    failed=$((failed + 1))
+    echo "FAIL full stdout, events: exit $rc (want 1), err: $(cat "$tmp/err")"
+  fi
 fi
 
 # A reader that has gone: exit 1 with the message, not death by SIGPIPE.
