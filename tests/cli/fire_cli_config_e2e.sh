@@ -204,38 +204,31 @@ tcp_sim --bad-checksum --fault-from 14 --fault-count 1
 run "${tcp_link[@]}" tables; expect "tables, state read failed" 1 '^Ошибка KS \(reading the device states\)$'
 
 # ---- events followed: each one once, whatever the poll brings ----
+follow() {  # SECONDS NAME [ARGS]: events --follow ARGS for SECONDS, then Ctrl+C; sets rc, total, unique
+  local secs=$1 name=$2 fpid
+  shift 2
+  if [ "$mode" = wine ]; then
+    wine "$cli" "${tcp_link[@]}" events --follow "$@" >"$tmp/$name.out" 2>"$tmp/$name.err" &
+  else
+    "$cli" "${tcp_link[@]}" events --follow "$@" >"$tmp/$name.out" 2>"$tmp/$name.err" &
+  fi
+  fpid=$!
+  sleep "$secs"
+  kill -INT "$fpid"
+  wait "$fpid"; rc=$?
+  tr -d '\r' <"$tmp/$name.out" >"$tmp/$name.lf"
+  total=$(grep -c ' a[0-9A-F]\{6\}$' "$tmp/$name.lf")
+  unique=$(grep -o ' a[0-9A-F]\{6\}$' "$tmp/$name.lf" | sort -u | wc -l)
+  out=$(head -5 "$tmp/$name.lf") err=$(cat "$tmp/$name.err")
+}
 tcp_sim --event-per-poll
-if [ "$mode" = wine ]; then
-  wine "$cli" "${tcp_link[@]}" events --follow >"$tmp/follow.out" 2>"$tmp/follow.err" &
-else
-  "$cli" "${tcp_link[@]}" events --follow >"$tmp/follow.out" 2>"$tmp/follow.err" &
-fi
-fpid=$!
-sleep 4
-kill -INT "$fpid"
-wait "$fpid"; rc=$?
-tr -d '\r' <"$tmp/follow.out" >"$tmp/follow.lf"
-total=$(grep -c ' a[0-9A-F]\{6\}$' "$tmp/follow.lf")
-unique=$(grep -o ' a[0-9A-F]\{6\}$' "$tmp/follow.lf" | sort -u | wc -l)
-out=$(head -5 "$tmp/follow.lf") err=$(cat "$tmp/follow.err")
+follow 4 follow
 [ "$rc" = 0 ] && [ "$total" -ge 4 ] && [ "$total" = "$unique" ] && pass || fail "follow: $total lines, $unique addresses"
 
 # Followed with --peek the records stay unread, and each poll offers them again:
 # each is printed once all the same, and all are still unread after.
 tcp_sim --event-per-poll
-if [ "$mode" = wine ]; then
-  wine "$cli" "${tcp_link[@]}" events --follow --peek >"$tmp/peek.out" 2>"$tmp/peek.err" &
-else
-  "$cli" "${tcp_link[@]}" events --follow --peek >"$tmp/peek.out" 2>"$tmp/peek.err" &
-fi
-fpid=$!
-sleep 3
-kill -INT "$fpid"
-wait "$fpid"; rc=$?
-tr -d '\r' <"$tmp/peek.out" >"$tmp/peek.lf"
-total=$(grep -c ' a[0-9A-F]\{6\}$' "$tmp/peek.lf")
-unique=$(grep -o ' a[0-9A-F]\{6\}$' "$tmp/peek.lf" | sort -u | wc -l)
-out=$(head -5 "$tmp/peek.lf") err=$(cat "$tmp/peek.err")
+follow 3 peek --peek
 [ "$rc" = 0 ] && [ "$total" -ge 4 ] && [ "$total" = "$unique" ] && pass || fail "follow --peek: $total lines, $unique addresses"
 run "${tcp_link[@]}" events --peek; still=$(printf '%s\n' "$out" | grep -c ' a[0-9A-F]\{6\}$')
 [ "$still" -ge "$total" ] && pass || fail "follow --peek marked records read: $still unread, $total shown"
