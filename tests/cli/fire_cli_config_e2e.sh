@@ -89,10 +89,11 @@ fi
 run "${src[@]}" verify "$(cli_path "$conf")"; expect "verify the source" 0 '^no differences$'
 # A configuration is text: a NUL byte stops the read there, so an endless
 # device is refused at once, and a file with a NUL is refused whatever stands
-# around it (a comment too), never taken as the part before it.
-printf '; a comment \0 with a NUL\n' | cat "$tmp/site.lf" - >"$tmp/nul.conf"
-run "${src[@]}" verify "$(cli_path "$tmp/nul.conf")"
-expect "verify of a file with a NUL" 2 "nul.conf:$(($(wc -l <"$tmp/site.lf") + 1)): a NUL byte"
+# around it (a comment too), never taken as the part before it. (Not "nul.conf":
+# on Windows NUL names a device, whatever follows the dot.)
+printf '; a comment \0 with a NUL\n' | cat "$tmp/site.lf" - >"$tmp/with-zero.conf"
+run "${src[@]}" verify "$(cli_path "$tmp/with-zero.conf")"
+expect "verify of a file with a NUL" 2 "with-zero.conf:$(($(wc -l <"$tmp/site.lf") + 1)): a NUL byte"
 if [ "$mode" = native ]; then
   run "${src[@]}" restore /dev/zero; expect "restore of an endless device" 2 '/dev/zero:1: a NUL byte'
 fi
