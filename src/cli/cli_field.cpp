@@ -326,16 +326,26 @@ int events(const FieldCommand& c, const Options& o, Transaction& tx) {
   g_interrupted = false;
   std::signal(SIGINT, onInterrupt);
   std::signal(SIGTERM, onInterrupt);
+  // A link that stops answering is said once when it starts and once when it
+  // ends: a silent follow would look like a quiet site.
+  std::string failing;
   while (!g_interrupted) {
     // As the poll: the status word, and the events when its bit 0 asks for them.
-    if (tx.run(Request{1, ""}) && (tx.reply()[0] & 0x01)) {
-      (void)p.read(tx, true);
+    bool ok = tx.run(Request{1, ""});
+    if (ok && (tx.reply()[0] & 0x01)) {
+      const EventReadResult r = p.read(tx, true);
       if (p.lost) return failed(o, "events", "fire-cli: cannot write to standard output");
+      ok = r.outcome != EventReadOutcome::LinkFailed && r.outcome != EventReadOutcome::ChunkFailed &&
+           r.outcome != EventReadOutcome::BadPointers;
     }
+    const std::string now = ok ? "" : tx.link().status.empty() ? "exchange failed" : tx.link().status;
+    if (now != failing) err(now.empty() ? "fire-cli: the controller answers again" : now);
+    failing = now;
     for (int waited = 0; waited < kPollIntervalMs && !g_interrupted; waited += 50)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return kExitDone;
+  // Ended while the link failed: no success for a script to rely on.
+  return failing.empty() ? kExitDone : kExitFailed;
 }
 
 int keys(const FieldCommand& c, const Options& o, Transaction& tx) {

@@ -205,6 +205,7 @@ tcp_sim --bad-checksum --fault-from 14 --fault-count 1
 run "${tcp_link[@]}" tables; expect "tables, state read failed" 1 '^Ошибка KS \(reading the device states\)$'
 
 # ---- events followed: each one once, whatever the poll brings ----
+follow_then=""  # a command run half way through a follow
 follow() {  # SECONDS NAME [ARGS]: events --follow ARGS for SECONDS, then Ctrl+C; sets rc, total, unique
   local secs=$1 name=$2 fpid
   shift 2
@@ -214,7 +215,13 @@ follow() {  # SECONDS NAME [ARGS]: events --follow ARGS for SECONDS, then Ctrl+C
     "$cli" "${tcp_link[@]}" events --follow "$@" >"$tmp/$name.out" 2>"$tmp/$name.err" &
   fi
   fpid=$!
-  sleep "$secs"
+  if [ -n "$follow_then" ]; then
+    sleep "$((secs / 2))"
+    eval "$follow_then"
+    sleep "$((secs - secs / 2))"
+  else
+    sleep "$secs"
+  fi
   kill -INT "$fpid"
   wait "$fpid"; rc=$?
   tr -d '\r' <"$tmp/$name.out" >"$tmp/$name.lf"
@@ -233,6 +240,13 @@ follow 3 peek --peek
 [ "$rc" = 0 ] && [ "$total" -ge 4 ] && [ "$total" = "$unique" ] && pass || fail "follow --peek: $total lines, $unique addresses"
 run "${tcp_link[@]}" events --peek; still=$(printf '%s\n' "$out" | grep -c ' a[0-9A-F]\{6\}$')
 [ "$still" -ge "$total" ] && pass || fail "follow --peek marked records read: $still unread, $total shown"
+
+# A controller that stops answering while followed is said on standard error,
+# and a follow that ends so is no success.
+tcp_sim
+follow_then='kill "${pids[-1]}"' follow 4 gone
+[ "$rc" = 1 ] && grep -Eq '^Нет (соединения|ответа)' "$tmp/gone.err" && pass ||
+  fail "follow of a controller that went: exit $rc, err: $err"
 
 echo "fire-cli configuration ($mode): $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
