@@ -101,8 +101,13 @@ void KeyListPanel::sbViewTmClick() {
     else
       processPostedMessages(PollTicks::Run);
   };
+  // Its lines come from one controller: a link or controller address changed
+  // while the window breathed ends it.
   const unsigned link = m_ctx.link.changes;
-  hooks.stopRequested = [this, link] { return m_stopListing || m_ctx.closing || m_ctx.link.changes != link; };
+  const uint8_t address = m_ctx.link.address;
+  hooks.stopRequested = [this, link, address] {
+    return m_stopListing || m_ctx.closing || m_ctx.link.changes != link || m_ctx.link.address != address;
+  };
   (void)listKeys(m_ctx.tx, hooks);
 }
 
@@ -162,9 +167,14 @@ void KeyListPanel::sbWtmClick() {
   KeyWriteHooks hooks;
   hooks.showCount = [this](int32_t n) { showCount(n); };
   hooks.pump = [] { processMessages(PollTicks::Run); };
-  // The rest of the file must not go to a link opened meanwhile.
+  // The rest of the file, its end pointer and the emptied event table must not
+  // go to a link opened meanwhile, nor to another controller on the bus when
+  // the address was changed (arrows, typing, a search run in between).
   const unsigned link = m_ctx.link.changes;
-  hooks.stopRequested = [this, link] { return m_ctx.link.changes != link; };
+  const uint8_t address = m_ctx.link.address;
+  hooks.stopRequested = [this, link, address] {
+    return m_ctx.link.changes != link || m_ctx.link.address != address;
+  };
   const KeyWriteResult done = writeKeyList(m_ctx.tx, std::get<KeyFile>(parsed), hooks);
   if (done.partial) m_ctx.ui.message(m_ctx.form, q(kKeyWriteIncompleteText));
 }

@@ -337,6 +337,34 @@ TEST_F(KeyListTest, ListTooLongForTheFlashIsRefusedBeforeAnyWrite) {
   EXPECT_EQ(status(), QString::fromUtf8("Ош: не влезет стр 1"));
 }
 
+// The controller address moved while the window breathed between two chunks
+// (the arrows, a typed address, an address search run in between): the rest
+// of the list, its end pointer and the emptied event table must not go to
+// whatever controller answers at the new address.
+TEST_F(KeyListTest, AddressMovedDuringAFileWriteStopsItBeforeTheNextChunk) {
+  sim->writeKeyList(someKeys(3));
+  QByteArray text;
+  for (int i = 0; i < 40; ++i) text += "1122334455\n";
+  ui.nextFile = writeFile(text);
+  QTimer::singleShot(0, form.get(), [this] { emit ctl<SpinButton>("spAddrK")->upClicked(); });
+  click("sbWtm");
+  EXPECT_EQ(edit("meAdrK")->text(), "04");
+  const auto frames = sim->requests();
+  ASSERT_EQ(frames.size(), 2u);  // chip count, first chunk; nothing to address 04
+  for (const auto& f : frames) EXPECT_EQ(f[0], sim::kDefaultAddress);
+  EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0x2Fu);
+  EXPECT_EQ(ui.messages.size(), 1);  // said to be incomplete
+}
+
+// The same for a listing: its lines come from one controller only.
+TEST_F(KeyListTest, AddressMovedDuringAListingStopsIt) {
+  sim->writeKeyList(someKeys(60));
+  QTimer::singleShot(0, form.get(), [this] { emit ctl<SpinButton>("spAddrK")->upClicked(); });
+  click("sbViewTm");
+  EXPECT_EQ(memo()->lines().size(), 1);
+  for (const auto& f : sim->requests()) EXPECT_EQ(f[0], sim::kDefaultAddress);
+}
+
 TEST_F(KeyListTest, FailedChunkKeepsTheOldEndPointer) {
   sim->writeKeyList(someKeys(3));
   QByteArray text;
