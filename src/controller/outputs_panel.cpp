@@ -118,10 +118,14 @@ void OutputsPanel::sbUakkClick() {
 }
 
 void OutputsPanel::sbRoptClick() {
-  if (m_ctx.exchange(optionsRead())) m_meOpt->setMaskText(q(ByteToHex(m_ctx.state.replyBuffer[0])));
-  // The line status is read whatever the option read gave.
-  if (!m_ctx.exchange(lineStatusRead())) return;
-  for (size_t i = 0; i < 4; ++i) m_lineStatus[i]->setText(q(lineStatusText(m_ctx.state.replyBuffer[i])));
+  const Result option = m_ctx.exchange(optionsRead());
+  if (option) m_meOpt->setMaskText(q(ByteToHex(m_ctx.state.replyBuffer[0])));
+  // The line status is read whatever the option read gave; a failed option
+  // read stays in view, so that the old byte in meOpt is not taken as read.
+  const Result line = m_ctx.exchange(lineStatusRead());
+  if (line)
+    for (size_t i = 0; i < 4; ++i) m_lineStatus[i]->setText(q(lineStatusText(m_ctx.state.replyBuffer[i])));
+  m_ctx.link.keepInView(option);
 }
 
 void OutputsPanel::btWoptClick() {

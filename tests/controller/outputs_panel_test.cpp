@@ -105,6 +105,9 @@ TEST_F(OutputsTest, FailedOptionReadStillReadsTheLineStatus) {
   EXPECT_EQ(ctl<MaskEdit>("meOpt")->maskText(), "77");
   EXPECT_EQ(edit("edNaD1")->text(), "1");
   EXPECT_EQ(edit("edNaS2")->text(), "4");
+  // The old option byte stays beside the failure, not beside the line
+  // status read's success: "w" would write it back as if it had been read.
+  EXPECT_EQ(status(), QString::fromUtf8("Нет ответа tcp"));
 }
 
 TEST_F(OutputsTest, OptionsWriteLandsInTheEeprom) {
