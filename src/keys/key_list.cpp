@@ -125,6 +125,7 @@ KeyWriteResult writeKeyList(Transaction& tx, const KeyFile& file, const KeyWrite
     // From the first record on, a write that ends early has changed the flash
     // (a lost reply may still have been a write that landed).
     result.partial = true;
+    ++state.eventTableResets;  // the old event table may lie under the new keys
     if (!tx.run(flashWrite(uint32_t(c.address), data))) return result;
     end += int32_t(c.length);
     state.keyListEnd = end;
@@ -151,6 +152,7 @@ KeyWriteResult writeKeyList(Transaction& tx, const KeyFile& file, const KeyWrite
 }
 
 bool eraseKeyList(Transaction& tx) {
+  ++tx.state().eventTableResets;  // a lost reply may still have been a write that landed
   if (!tx.run(keyListEndWrite(int32_t(map::flKeys)))) return false;
   (void)tx.run(eventPointersReset(tx.state().tabl));
   return true;

@@ -95,8 +95,16 @@ EventReadResult EventLogPanel::EventRead() {
     yearTens = yearTensOf(now.date().year());
     return yearTens;
   };
+  // Ended unmarked, too, when a handler run between two chunks moved the
+  // controller address (the mark would go to another controller) or emptied
+  // the event table (the mark would set Beg back to the End read before).
   const unsigned link = m_ctx.link.changes;
-  hooks.stopRequested = [this, link] { return m_ctx.closing || m_ctx.link.changes != link; };
+  const uint8_t address = m_ctx.link.address;
+  const unsigned resets = m_ctx.state.eventTableResets;
+  hooks.stopRequested = [this, link, address, resets] {
+    return m_ctx.closing || m_ctx.link.changes != link || m_ctx.link.address != address ||
+           m_ctx.state.eventTableResets != resets;
+  };
   const EventReadResult r = eventRead(m_ctx.tx, hooks);
   if (r.outcome == EventReadOutcome::Done) m_edKsob->setText("0");
   return r;

@@ -186,6 +186,48 @@ TEST_F(EventLogPanelTest, CountWithInconsistentWrapIsNotShownNegative) {
   EXPECT_EQ(status(), QString::fromUtf8("Ошибка указателей"));
 }
 
+// Between two chunks of an event read the window takes clicks. One that
+// empties the event table (the key list erased or written anew), or that
+// moves the controller address, ends the read unmarked: its mark would set
+// Beg back to the End it read before, bringing stale records back as unread,
+// or would land in another controller.
+struct DuringEventRead {
+  const char* name;
+  std::function<void(Form1&)> act;
+  uint32_t beg;  // Beg in the own controller after the read
+};
+void PrintTo(const DuringEventRead& c, std::ostream* os) { *os << c.name; }
+
+class EventReadInterrupted : public EventLogPanelTest, public ::testing::WithParamInterface<DuringEventRead> {};
+
+TEST_P(EventReadInterrupted, EndsItWithoutTheMark) {
+  connectTcp();
+  sim->resetEvents(0x20);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(sim->appendEvent(sim->eventRecord(0x19, uint8_t(i))));
+  ASSERT_EQ(sim->eventPointers().end, 0x20u + 40 * 8);
+  // Each chunk takes longer than the read waits before it looks at the window.
+  sim->setFaults({.slowByteMs = 1});
+  QTimer::singleShot(0, form.get(), [this] {
+    sim->clearFaults();
+    GetParam().act(*form);
+  });
+  const auto r = panel().EventRead();
+  sim->clearFaults();
+  EXPECT_EQ(r.outcome, EventReadOutcome::Stopped);
+  EXPECT_EQ(memo()->lines().size(), 1 + 16);  // the first chunk only
+  EXPECT_EQ(sim->eventPointers().beg, GetParam().beg);
+  for (const auto& f : sim->requests()) EXPECT_EQ(f[0], sim::kDefaultAddress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, EventReadInterrupted,
+    ::testing::Values(
+        DuringEventRead{"KeysErased",
+                        [](Form1& f) { f.findChild<QAbstractButton*>("sbClrTm")->click(); }, 0x20u},
+        DuringEventRead{"AddressMoved",
+                        [](Form1& f) { emit f.findChild<SpinButton*>("spAddrK")->upClicked(); }, 0x20u}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EventLogPanelTest, EraseSetsBegAndEndToTabl) {
   connectTcp();
   setPointers(0x000020, 0x100, 0x200, true);
