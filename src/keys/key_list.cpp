@@ -118,6 +118,11 @@ KeyWriteResult writeKeyList(Transaction& tx, const KeyFile& file, const KeyWrite
   // two chunks sets the state's copy from the flash.
   int32_t end = int32_t(map::flKeys);
   state.keyListEnd = end;
+  struct Moving {
+    bool& flag;
+    ~Moving() { flag = false; }
+  } moving{state.eventTableMoving};
+  state.eventTableMoving = true;
   for (const KeyChunk& c : keyFileChunks(file.bytes())) {
     const std::string_view data = std::string_view(file.hex).substr(2 * c.offset, 2 * c.length);
     // The old end pointer stays until every record is in: a failure here

@@ -23,6 +23,9 @@ struct ConsoleState {
   // setting its pointers anew: an event read that let them run in between
   // must not mark its older End as read.
   unsigned eventTableResets = 0;
+  // Set while a key-file write is under way: the old event table may lie
+  // under the new keys, so an event read run between its chunks reads none.
+  bool eventTableMoving = false;
 };
 
 }  // namespace fc

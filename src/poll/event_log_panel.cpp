@@ -63,6 +63,13 @@ EventLogPanel::EventLogPanel(PanelContext& ctx, PollControl& poll)
 }
 
 EventReadResult EventLogPanel::EventRead() {
+  // Run between the chunks of a key-file write: the table is being moved
+  // behind the new keys and may hold key bytes; it is read after the write.
+  if (m_ctx.state.eventTableMoving) {
+    EventReadResult none;
+    none.outcome = EventReadOutcome::Stopped;
+    return none;
+  }
   EventReadHooks hooks;
   // The PC's year and time, asked once per read, go with every record into the CSV.
   int yearTens = 0;

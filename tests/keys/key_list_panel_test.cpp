@@ -240,6 +240,34 @@ TEST_F(KeyListTest, ThePollRunsBetweenTheFileWritesChunksAndTheListComesOutWhole
   EXPECT_EQ(status(), QString::fromUtf8(" Ключи зап"));
 }
 
+// The poll's ticks run between the chunks of a key-file write, but the event
+// table it would read then lies under the new keys: what it read there would
+// be key bytes shown (and kept in the journal) as events, then marked read.
+TEST_F(KeyListTest, ThePollReadsNoEventsWhileTheFileWriteMovesTheTable) {
+  sim->writeKeyList(someKeys(3));
+  sim->resetEvents(0x30);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(sim->appendEvent(sim->eventRecord(0x19, uint8_t(i))));
+  QByteArray text;
+  for (int i = 0; i < 40; ++i) text += QByteArray::number(0x1000000000LL + i, 16).toUpper() + "\n";
+  ui.nextFile = writeFile(text);
+  sim->setStatus(0x01);  // new events, at every status read
+  edit("edTopr")->setText("0");
+  click("sbOnOfOpros");
+  const qsizetype before = ctl<LineLog>("mmSob")->lines().size();
+  sim->clearLog();
+  {
+    TickAtEveryPump ticks(*form);
+    click("sbWtm");
+  }
+  EXPECT_EQ(ctl<LineLog>("mmSob")->lines().size(), before);
+  for (const auto& r : sent()) EXPECT_NE(r[0], 6) << "no flash read during the write";
+  EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0xE8u);
+  const auto p = sim->eventPointers();
+  EXPECT_EQ(p.beg, 0xE8u);
+  EXPECT_EQ(p.end, 0xE8u);
+  EXPECT_EQ(status(), QString::fromUtf8(" Ключи зап"));
+}
+
 TEST_F(KeyListTest, CountAndRights) {
   sim->writeKeyList(someKeys(3));
   click("sbKolTm");
