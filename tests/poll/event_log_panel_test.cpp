@@ -2,6 +2,8 @@
 // driven against the simulator.
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "common/form_fixture.h"
@@ -195,6 +197,7 @@ struct DuringEventRead {
   const char* name;
   std::function<void(Form1&)> act;
   uint32_t beg;  // Beg in the own controller after the read
+  const char* keyFile = nullptr;  // the file a key-file write picks
 };
 void PrintTo(const DuringEventRead& c, std::ostream* os) { *os << c.name; }
 
@@ -205,6 +208,13 @@ TEST_P(EventReadInterrupted, EndsItWithoutTheMark) {
   sim->resetEvents(0x20);
   for (int i = 0; i < 40; ++i) ASSERT_TRUE(sim->appendEvent(sim->eventRecord(0x19, uint8_t(i))));
   ASSERT_EQ(sim->eventPointers().end, 0x20u + 40 * 8);
+  QTemporaryDir dir;
+  if (GetParam().keyFile) {
+    ui.nextFile = dir.filePath("keys.txt");
+    QFile f(ui.nextFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(GetParam().keyFile);
+  }
   // Each chunk takes longer than the read waits before it looks at the window.
   sim->setFaults({.slowByteMs = 1});
   QTimer::singleShot(0, form.get(), [this] {
@@ -224,6 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DuringEventRead{"KeysErased",
                         [](Form1& f) { f.findChild<QAbstractButton*>("sbClrTm")->click(); }, 0x20u},
+        DuringEventRead{"KeysWritten",
+                        [](Form1& f) { f.findChild<QAbstractButton*>("sbWtm")->click(); }, 0x30u,
+                        "1122334455\n1122334466\n1122334477\n"},
         DuringEventRead{"AddressMoved",
                         [](Form1& f) { emit f.findChild<SpinButton*>("spAddrK")->upClicked(); }, 0x20u}),
     [](const auto& info) { return std::string(info.param.name); });
