@@ -148,7 +148,7 @@ void DemoActivity::happen(Controller& c) {
     case 0:  // a detector triggers in the armed group
       setCondition(c, kAlarmDevice, kConditionTriggered);
       c.setGroupState(kAlarmGroup, kArmed | kGroupAlarm);
-      record(c, 0x0F, kAlarmDevice);
+      record(c, 0x0F, kAlarmGroup);  // an alarm names its group
       break;
     case 1:  // a key is held to the reader
       c.presentKey(kReaderDevice, {0x00, 0x00, 0x00, 0x02});

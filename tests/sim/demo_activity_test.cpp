@@ -26,9 +26,9 @@ class DemoActivityTest : public ::testing::Test {
       c.handle(simtest::frame(c.busAddress(), 2, {uint8_t(n), uint8_t(addr), uint8_t(addr >> 8)}));
   }
   uint8_t status() { return (*c.handle(simtest::frame(c.busAddress(), 1)))[0]; }
-  uint8_t newestCode() {
+  std::vector<uint8_t> newestRecord() {
     const uint32_t end = c.eventPointers().end;
-    return c.read(Memory::Flash, end - 8, 8)[7];  // the code is the last byte
+    return c.read(Memory::Flash, end - 8, 8);
   }
 
   Controller c;
@@ -37,16 +37,21 @@ class DemoActivityTest : public ::testing::Test {
 TEST_F(DemoActivityTest, EachHappeningRecordsAnEventAndRaisesItsStatusBits) {
   ASSERT_EQ(status() & 0x0F, 0x00);
   fc::sim::DemoActivity a(3);
-  struct Step { uint8_t code; uint8_t bits; };
+  // The source byte is what the code's letter says: the alarm names its group
+  // (1), the key its reader (device 1), the fault device 6, the return to
+  // normal the detector that triggered (device 0).
+  struct Step { uint8_t code; uint8_t source; uint8_t bits; };
   // Alarm (devices, groups), key (devices), fault (devices, external),
   // back to normal (everything).
-  const Step steps[] = {{0x0F, 0x0D}, {0x02, 0x05}, {0x30, 0x07}, {0x12, 0x0F}, {0x0F, 0x0D}};
+  const Step steps[] = {{0x0F, 1, 0x0D}, {0x02, 1, 0x05}, {0x30, 6, 0x07}, {0x12, 0, 0x0F}, {0x0F, 1, 0x0D}};
   for (const auto& s : steps) {
     a.second(c);
     a.second(c);
     EXPECT_EQ(status() & 0x0F, 0x00) << "nothing before its time";
     a.second(c);
-    EXPECT_EQ(newestCode(), s.code);
+    const std::vector<uint8_t> r = newestRecord();
+    EXPECT_EQ(r[7], s.code);  // the code is the last byte
+    EXPECT_EQ(r[2], s.source) << int(s.code);
     EXPECT_EQ(status() & 0x0F, s.bits) << int(s.code);
     markAllRead();
   }
