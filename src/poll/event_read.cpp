@@ -51,7 +51,11 @@ EventReadPlan planEventRead(const EventPointers& p, int32_t memoryTop) {
   // Without a wrap an End beyond the top is no backlog: the writer never goes there.
   const bool flashFits = memoryTop > 0 && memoryTop <= kFlashAddressLimit;
   const bool endFits = p.wrapped || p.end <= memoryTop;
-  if (plan.count < 0 || !flashFits || !endFits || !fitsOneRecord(p.tabl, memoryTop) ||
+  // After the top the writer goes on at Tabl, so a read that starts at End
+  // (a wrap) or reaches End round the top needs End inside the table; else
+  // it would read records that are not unread and then set Beg outside it.
+  const bool endInTable = p.end >= p.tabl || (!p.wrapped && p.end >= p.beg);
+  if (plan.count < 0 || !flashFits || !endFits || !endInTable || !fitsOneRecord(p.tabl, memoryTop) ||
       (plan.count > 0 && !fitsOneRecord(plan.start, memoryTop))) {
     plan.consistent = false;
     plan.count = 0;

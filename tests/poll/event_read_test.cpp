@@ -45,6 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
                  (kTwoChips - 0x20) / 8, 0x500},
         PlanCase{"eight chips after a wrap", {0x20, 0x20, 0x20, true}, 0x100000, true, 131068, 0x20},
         PlanCase{"negative count", {0x1000, 0x3FFF0, 0x100, false}, kTwoChips, false, 0, 0},
+        // The writer goes on at Tabl after the top: an End below Tabl that the
+        // unread part has to reach round the top, or that a wrap starts from,
+        // is no place the table holds.
+        PlanCase{"unread part wraps to an End below Tabl", {0x1000, 0x20000, 0x48, false}, kTwoChips, false, 0, 0},
+        PlanCase{"wrap flag with End below Tabl", {0x1000, 0x48, 0x48, true}, kTwoChips, false, 0, 0},
+        PlanCase{"Beg and End below a moved Tabl", {0x1A40, 0x30, 0x40, false}, kTwoChips, true, 2, 0x30},
         PlanCase{"no whole record at the start", {0x20, 0x3FFFC, 0x40, false}, kTwoChips, false, 0, 0},
         PlanCase{"start above the flash", {0x20, 0x30000, 0x30100, false}, kOneChip, false, 0, 0},
         PlanCase{"End above the flash, no wrap", {0x20, 0x100, 0x30000, false}, kOneChip, false, 0, 0},
@@ -299,7 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPointerCase{"Beg above the flash", 1, 0x20, 0x30000, 0x30100, false},
                       BadPointerCase{"End above the flash", 1, 0x20, 0x100, 0x30000, false},
                       BadPointerCase{"Tabl at the top", 1, 0x20000, 0x100, 0x100, true},
-                      BadPointerCase{"no chips", 0, 0x20, 0x20, 0x40, false}));
+                      BadPointerCase{"no chips", 0, 0x20, 0x20, 0x40, false},
+                      // Past the top of eight chips, the address bits leave 0x000008.
+                      BadPointerCase{"End past the top of eight chips", 8, 0x30, 0x30, 0x100008, false}));
 
 }  // namespace
 }  // namespace fc::test
