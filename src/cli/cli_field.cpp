@@ -166,7 +166,7 @@ struct EventPrinter {
           if (shown.count(a)) continue;
         }
         if (csv && i < records.size())
-          out(eventCsvRow(records[i].first, records[i].second, yearTensNow(), localTime("%d.%m.%y %H:%M:%S")));
+          out(eventCsvRow(records[i].first, records[i].second, yearTensNow(), localTime("%Y-%m-%d %H:%M:%S")));
         else if (o.json && i < records.size())
           out(eventJson(records[i].first, records[i].second, lines[i]).text());
         else

@@ -100,6 +100,12 @@ if [ "$lines" = 2 ]; then passed=$((passed + 1)); else
   echo "FAIL trace: want 2 lines, got: $(cat "$tmp/trace.log" 2>&1)"
 fi
 
+# The CSV rows have the columns of the event memo's CSV, the PC's time as the
+# console writes it (2026-12-30 18:20:01) and the controller's beside it.
+start_sim --tcp 0
+check "events csv" 0 '[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2},[0-9]{2}\.[0-9]{2}\.[0-9A-F]{2} [0-9]{2}:[0-9]{2}:[0-9]{2},11,Pwr:есть 220,д00,00,,0000,000030,00 00 00 .. .. .. .. 11' \
+  -- --tcp "127.0.0.1:${sim_line##*:}" events --peek --csv
+
 # A split write that fails in its second exchange stops there and fails:
 # the third piece is never sent.
 start_sim --tcp 0 --no-reply --fault-every 2
