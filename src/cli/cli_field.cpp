@@ -320,6 +320,9 @@ int events(const FieldCommand& c, const Options& o, Transaction& tx) {
     if (r.outcome == EventReadOutcome::LinkFailed || r.outcome == EventReadOutcome::ChunkFailed ||
         r.outcome == EventReadOutcome::BadPointers)
       return failed(o, "events", tx.link().status.empty() ? "exchange failed" : tx.link().status);
+    // Printed, but the controller may offer them again: not done.
+    if (r.outcome == EventReadOutcome::Done && !r.marked)
+      return failed(o, "events", tx.link().status + " (printed, not marked read)");
     return kExitDone;
   }
   p.onlyNew = c.peek;

@@ -167,7 +167,7 @@ EventReadResult eventRead(Transaction& tx, const EventReadHooks& hooks) {
   }
   // Acknowledged only now that every record is on screen; a lost write
   // shows the same records again, never loses one.
-  (void)tx.run(markRead(p.end));
+  result.marked = tx.run(markRead(p.end));
   hooks.pollTimer(true);
   result.outcome = EventReadOutcome::Done;
   return result;

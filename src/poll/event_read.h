@@ -96,6 +96,7 @@ struct EventReadResult {
   EventReadOutcome outcome = EventReadOutcome::LinkFailed;
   int64_t count = 0;  // records the pointers offered
   int64_t shown = 0;  // lines appended
+  bool marked = false;  // Done: the mark-read was acknowledged (the window does not look)
 };
 
 EventReadResult eventRead(Transaction& tx, const EventReadHooks& hooks);

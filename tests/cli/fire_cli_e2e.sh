@@ -106,6 +106,11 @@ start_sim --tcp 0
 check "events csv" 0 '[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2},[0-9]{2}\.[0-9]{2}\.[0-9A-F]{2} [0-9]{2}:[0-9]{2}:[0-9]{2},11,Pwr:есть 220,д00,00,,0000,000030,00 00 00 .. .. .. .. 11' \
   -- --tcp "127.0.0.1:${sim_line##*:}" events --peek --csv
 
+# The events printed, but their mark-read (the fourth exchange) unanswered:
+# no success, as the next run may print them again.
+start_sim --tcp 0 --no-reply --fault-from 4 --fault-count 1
+check "events mark-read fails" 1 'Нет ответа tcp \(printed, not marked read\)' -- --tcp "127.0.0.1:${sim_line##*:}" events
+
 # A split write that fails in its second exchange stops there and fails:
 # the third piece is never sent.
 start_sim --tcp 0 --no-reply --fault-every 2

@@ -140,6 +140,7 @@ TEST_F(EventReadSim, FortyRecordsAsSixteenSixteenEight) {
   sim.clearLog();
   const auto r = run();
   EXPECT_EQ(r.outcome, EventReadOutcome::Done);
+  EXPECT_TRUE(r.marked);
   EXPECT_EQ(r.shown, 40);
   EXPECT_EQ(chunks(), (std::vector<int>{16, 16, 8}));
   ASSERT_EQ(lines.size(), 40u);
@@ -259,6 +260,26 @@ TEST_F(EventReadSim, FailedChunkKeepsBegAndTheSameRecordsComeAgain) {
   EXPECT_EQ(run().outcome, EventReadOutcome::Done);
   ASSERT_EQ(lines.size(), 40u);
   EXPECT_EQ(numberOf(lines[0]), 0);
+}
+
+TEST_F(EventReadSim, FailedMarkReadShowsEverythingAndSaysItWasNotAcknowledged) {
+  sim.resetEvents(kTabl);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(sim.appendEvent(numbered(i)));
+  // After the one chunk, the mark-read's reply is spoilt.
+  onPump = [this] {
+    sim::Faults f;
+    f.badChecksum = true;
+    f.count = 1;
+    sim.setFaults(f);
+    onPump = nullptr;
+  };
+  sim.clearLog();
+  const auto r = run();
+  EXPECT_EQ(r.outcome, EventReadOutcome::Done);
+  EXPECT_FALSE(r.marked);
+  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_EQ(commands(), (std::vector<uint8_t>{4, 8, 6, 9}));
+  EXPECT_EQ(timer, (std::vector<bool>{false, true}));
 }
 
 TEST_F(EventReadSim, FailedMemorySizeReadEndsBeforeAnything) {
