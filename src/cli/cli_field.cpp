@@ -339,7 +339,7 @@ int events(const FieldCommand& c, const Options& o, Transaction& tx) {
       const EventReadResult r = p.read(tx, true);
       if (p.lost) return failed(o, "events", "fire-cli: cannot write to standard output");
       ok = r.outcome != EventReadOutcome::LinkFailed && r.outcome != EventReadOutcome::ChunkFailed &&
-           r.outcome != EventReadOutcome::BadPointers;
+           r.outcome != EventReadOutcome::BadPointers && !(r.outcome == EventReadOutcome::Done && !r.marked);
     }
     const std::string now = ok ? "" : tx.link().status.empty() ? "exchange failed" : tx.link().status;
     if (now != failing) err(now.empty() ? "fire-cli: the controller answers again" : now);
