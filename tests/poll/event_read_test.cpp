@@ -240,13 +240,7 @@ TEST_F(EventReadSim, FailedChunkKeepsBegAndTheSameRecordsComeAgain) {
   for (int i = 0; i < 40; ++i) ASSERT_TRUE(sim.appendEvent(numbered(i)));
   const auto before = sim.eventPointers();
   // The second chunk's reply is spoilt.
-  onPump = [this] {
-    sim::Faults f;
-    f.badChecksum = true;
-    f.count = 1;
-    sim.setFaults(f);
-    onPump = nullptr;
-  };
+  spoilTheReplyAfterTheFirstChunk();
   sim.clearLog();
   const auto r = run();
   EXPECT_EQ(r.outcome, EventReadOutcome::ChunkFailed);
@@ -266,13 +260,7 @@ TEST_F(EventReadSim, FailedMarkReadShowsEverythingAndSaysItWasNotAcknowledged) {
   sim.resetEvents(kTabl);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(sim.appendEvent(numbered(i)));
   // After the one chunk, the mark-read's reply is spoilt.
-  onPump = [this] {
-    sim::Faults f;
-    f.badChecksum = true;
-    f.count = 1;
-    sim.setFaults(f);
-    onPump = nullptr;
-  };
+  spoilTheReplyAfterTheFirstChunk();
   sim.clearLog();
   const auto r = run();
   EXPECT_EQ(r.outcome, EventReadOutcome::Done);

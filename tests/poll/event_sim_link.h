@@ -62,6 +62,16 @@ class EventSimLink : public SimLink {
   }
 
   EventReadResult run() { return eventRead(tx, hooks); }
+  // The next reply after the first chunk (its pump) fails its check, once.
+  void spoilTheReplyAfterTheFirstChunk() {
+    onPump = [this] {
+      sim::Faults f;
+      f.badChecksum = true;
+      f.count = 1;
+      sim.setFaults(f);
+      onPump = nullptr;
+    };
+  }
 
   EventReadHooks hooks;
   std::vector<std::string> lines;
