@@ -111,13 +111,15 @@ programs_start "$root/usr/bin" "package"
 ok "package $(basename "$deb")"
 
 echo "== the guide's pictures, made again"
-"$here/scripts/guide_pictures.sh" "$tmp/pictures" >/dev/null 2>"$tmp/pictures.log" ||
+# A folder with a blank and a quote in its name: the script quotes it into the console script.
+pictures="$tmp/guide \"pictures\""
+"$here/scripts/guide_pictures.sh" "$pictures" >/dev/null 2>"$tmp/pictures.log" ||
   { cat "$tmp/pictures.log" >&2; fail "scripts/guide_pictures.sh"; }
 grep -o 'guide/[a-z0-9-]*\.png' "$here/docs/guide.md" | sort -u >"$tmp/linked"
 (cd "$here/docs" && ls guide/*.png) | sort >"$tmp/committed"
 diff "$tmp/linked" "$tmp/committed" >&2 || fail "docs/guide.md links and docs/guide/*.png differ"
 while read -r f; do
-  made="$tmp/pictures/$(basename "$f")"
+  made="$pictures/$(basename "$f")"
   if ! file -b "$made" | grep -q '^PNG image data'; then
     fail "not made again: $f"
   elif [ "$(file -b "$made" | cut -d, -f2)" != "$(file -b "$here/docs/$f" | cut -d, -f2)" ]; then
