@@ -7,7 +7,6 @@
 #include <ctime>
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string_view>
@@ -43,12 +42,24 @@ namespace fc::cli {
 namespace {
 
 constexpr int kPollIntervalMs = 500;  // the window's poll interval at start
+constexpr const char* kAreaList = "(devices, groups, reactions, timers, options, extinguishing, keys)";
 
 std::atomic<bool> g_interrupted{false};
 extern "C" void onInterrupt(int) { g_interrupted = true; }
 
 void out(const std::string& line) { std::printf("%s\n", line.c_str()); }
 void err(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+// The last exchange's status text, never empty for a failure (over TCP a
+// success leaves none).
+std::string statusText(Transaction& tx) { return tx.link().status.empty() ? "exchange failed" : tx.link().status; }
+
+// Whether an event read ended with the controller not answering: a part not
+// read, pointers that make no sense, or a mark-read that went unanswered.
+bool eventReadFailed(const EventReadResult& r) {
+  return r.outcome == EventReadOutcome::LinkFailed || r.outcome == EventReadOutcome::ChunkFailed ||
+         r.outcome == EventReadOutcome::BadPointers || (r.outcome == EventReadOutcome::Done && !r.marked);
+}
 
 int failed(const Options& o, const std::string& verb, const std::string& status, int code = kExitFailed) {
   err(status);
@@ -294,7 +305,7 @@ int restore(const FieldCommand& c, const Options& o, Transaction& tx) {
   RestoreProgress p;
   const bool ok = writeConfiguration(tx, c.config, c.areas, [&] { return saveEventsBeside(c.file, tx); }, p);
   if (!ok) {
-    const std::string status = tx.link().status.empty() ? "exchange failed" : tx.link().status;
+    const std::string status = statusText(tx);
     err(status);
     err("restore stopped: written: " + joined(areaNames(p.written)) + "; in progress: " +
         (p.inProgress ? areaName(*p.inProgress) : "none") + "; not written: " + joined(areaNames(p.notWritten)));
@@ -317,13 +328,10 @@ int events(const FieldCommand& c, const Options& o, Transaction& tx) {
   if (!c.follow) {
     const EventReadResult r = p.read(tx, false);
     if (p.lost) return failed(o, "events", "fire-cli: cannot write to standard output");
-    if (r.outcome == EventReadOutcome::LinkFailed || r.outcome == EventReadOutcome::ChunkFailed ||
-        r.outcome == EventReadOutcome::BadPointers)
-      return failed(o, "events", tx.link().status.empty() ? "exchange failed" : tx.link().status);
+    if (!eventReadFailed(r)) return kExitDone;
     // Printed, but the controller may offer them again: not done.
-    if (r.outcome == EventReadOutcome::Done && !r.marked)
-      return failed(o, "events", tx.link().status + " (printed, not marked read)");
-    return kExitDone;
+    const bool printed = r.outcome == EventReadOutcome::Done;
+    return failed(o, "events", printed ? tx.link().status + " (printed, not marked read)" : statusText(tx));
   }
   p.onlyNew = c.peek;
   g_interrupted = false;
@@ -338,10 +346,9 @@ int events(const FieldCommand& c, const Options& o, Transaction& tx) {
     if (ok && (tx.reply()[0] & 0x01)) {
       const EventReadResult r = p.read(tx, true);
       if (p.lost) return failed(o, "events", "fire-cli: cannot write to standard output");
-      ok = r.outcome != EventReadOutcome::LinkFailed && r.outcome != EventReadOutcome::ChunkFailed &&
-           r.outcome != EventReadOutcome::BadPointers && !(r.outcome == EventReadOutcome::Done && !r.marked);
+      ok = !eventReadFailed(r);
     }
-    const std::string now = ok ? "" : tx.link().status.empty() ? "exchange failed" : tx.link().status;
+    const std::string now = ok ? "" : statusText(tx);
     if (now != failing) err(now.empty() ? "fire-cli: the controller answers again" : now);
     failing = now;
     for (int waited = 0; waited < kPollIntervalMs && !g_interrupted; waited += 50)
@@ -591,11 +598,11 @@ bool planField(const std::vector<std::string>& cmd, FieldCommand& f, std::string
         for (std::string name; std::getline(s, name, ',');) {
           const auto area = areaByName(name);
           if (!area || *area == Area::Identity)
-            return badUsage(error, "--areas: no area \"" + name + "\" (devices, groups, reactions, timers, options, extinguishing, keys)");
+            return badUsage(error, "--areas: no area \"" + name + "\" " + kAreaList);
           f.areas.push_back(*area);
         }
         if (f.areas.size() == before)
-          return badUsage(error, "--areas wants at least one area (devices, groups, reactions, timers, options, extinguishing, keys)");
+          return badUsage(error, std::string("--areas wants at least one area ") + kAreaList);
       } else if (a.rfind("--", 0) == 0 || !f.file.empty()) {
         return badUsage(error, v + " wants FILE" + (v == "restore" ? " [--areas LIST] [--identity]" : "") + ", not \"" + a + "\"");
       } else {

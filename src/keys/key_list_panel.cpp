@@ -103,11 +103,8 @@ void KeyListPanel::sbViewTmClick() {
   };
   // Its lines come from one controller: a link or controller address changed
   // while the window breathed ends it.
-  const unsigned link = m_ctx.link.changes;
-  const uint8_t address = m_ctx.link.address;
-  hooks.stopRequested = [this, link, address] {
-    return m_stopListing || m_ctx.closing || m_ctx.link.changes != link || m_ctx.link.address != address;
-  };
+  const LinkState::Peer peer = m_ctx.link.peer();
+  hooks.stopRequested = [this, peer] { return m_stopListing || m_ctx.closing || m_ctx.link.movedFrom(peer); };
   (void)listKeys(m_ctx.tx, hooks);
 }
 
@@ -170,11 +167,8 @@ void KeyListPanel::sbWtmClick() {
   // The rest of the file, its end pointer and the emptied event table must not
   // go to a link opened meanwhile, nor to another controller on the bus when
   // the address was changed (arrows, typing, a search run in between).
-  const unsigned link = m_ctx.link.changes;
-  const uint8_t address = m_ctx.link.address;
-  hooks.stopRequested = [this, link, address] {
-    return m_ctx.link.changes != link || m_ctx.link.address != address;
-  };
+  const LinkState::Peer peer = m_ctx.link.peer();
+  hooks.stopRequested = [this, peer] { return m_ctx.link.movedFrom(peer); };
   const KeyWriteResult done = writeKeyList(m_ctx.tx, std::get<KeyFile>(parsed), hooks);
   if (done.partial) m_ctx.ui.message(m_ctx.form, q(kKeyWriteIncompleteText));
 }

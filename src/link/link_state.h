@@ -22,6 +22,15 @@ struct LinkState {
   unsigned changes = 0;
   uint8_t address = 0x03;  // the controller's bus address
   std::string status;      // the status text of the last exchange or link action
+  // Whom a job of several exchanges talks to: the link it started on and the
+  // controller's address then. A job whose next exchange would go to another
+  // link or controller (the address changed while window messages came in) stops.
+  struct Peer {
+    unsigned changes;
+    uint8_t address;
+  };
+  Peer peer() const { return {changes, address}; }
+  bool movedFrom(const Peer& p) const { return changes != p.changes || address != p.address; }
   std::function<void(const std::string&)> onStatus;  // the window shows the text
   // The serial device went away during an exchange: the window closes the
   // port and turns the indicator red (open is already cleared).

@@ -105,12 +105,10 @@ EventReadResult EventLogPanel::EventRead() {
   // Ended unmarked, too, when a handler run between two chunks moved the
   // controller address (the mark would go to another controller) or emptied
   // the event table (the mark would set Beg back to the End read before).
-  const unsigned link = m_ctx.link.changes;
-  const uint8_t address = m_ctx.link.address;
+  const LinkState::Peer peer = m_ctx.link.peer();
   const unsigned resets = m_ctx.state.eventTableResets;
-  hooks.stopRequested = [this, link, address, resets] {
-    return m_ctx.closing || m_ctx.link.changes != link || m_ctx.link.address != address ||
-           m_ctx.state.eventTableResets != resets;
+  hooks.stopRequested = [this, peer, resets] {
+    return m_ctx.closing || m_ctx.link.movedFrom(peer) || m_ctx.state.eventTableResets != resets;
   };
   const EventReadResult r = eventRead(m_ctx.tx, hooks);
   if (r.outcome == EventReadOutcome::Done) m_edKsob->setText("0");
