@@ -70,15 +70,17 @@ void DeviceSearchPanel::sbFindADClick() {
   m_devices.searchStarted();
   m_groups.disableWrite();
   m_poll.setTimerEnabled(false);
-  const unsigned link = m_ctx.link.changes;
+  // The passports of one controller only: a new link or a new controller
+  // address typed in a pause ends the search there.
+  const LinkState::Peer peer = m_ctx.link.peer();
   deviceSearch(
       m_ctx.tx,
       [this](int position, const std::string& text) {
         m_devices.showSearchCell(position, QString::fromStdString(text));
       },
-      [this, link] {
+      [this, peer] {
         processMessages();
-        return !m_stopAsked && !m_ctx.closing && m_ctx.link.changes == link;
+        return !m_stopAsked && !m_ctx.closing && !m_ctx.link.movedFrom(peer);
       });
   if (m_poll.modeOn()) m_poll.setTimerEnabled(true);
 }

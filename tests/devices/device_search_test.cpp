@@ -220,6 +220,19 @@ TEST_F(DeviceSearchPanelTest, ASecondClickStopsTheSearchAfterTheExchangeInProgre
   EXPECT_EQ(requests().size(), 64u);
 }
 
+// The controller address moved while the search let the window in (a typed
+// address, the arrows): the rest of the loop must not be asked of whatever
+// controller answers there, its passports shown as if the first one's.
+TEST_F(DeviceSearchPanelTest, AddressMovedDuringTheSearchEndsIt) {
+  present(1, 0x02);
+  QTimer::singleShot(0, form.get(), [this] { ctl<MaskEdit>("meAdrK")->setMaskText("04"); });
+  click("sbFindAD");
+  const auto frames = sim->requests();
+  ASSERT_EQ(frames.size(), 1u) << "positions asked after the address moved";
+  EXPECT_EQ(frames[0][0], fc::sim::kDefaultAddress);
+  EXPECT_FALSE(form->deviceSearchPanel().searching());
+}
+
 TEST_F(DeviceSearchPanelTest, LeavingTheProgramEndsARunningSearch) {
   QTimer::singleShot(0, form.get(), [this] { form->sbExitClick(); });
   click("sbFindAD");
