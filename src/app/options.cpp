@@ -11,6 +11,12 @@ ConsoleOptions parseOptions(const QStringList& args) {
         o.error = QString("option %1 needs a value").arg(a);
         return;
       }
+      // An empty name ("$SCRIPT" unset) is no file: taken as none, --script
+      // would open the window and wait for an engineer who is not there.
+      if (args[i + 1].isEmpty()) {
+        o.error = QString("option %1 needs a file name, not an empty text").arg(a);
+        return;
+      }
       into = args[++i];
     };
     if (a == "--demo") o.demo = true;

@@ -151,11 +151,16 @@ QString editGridCell(const ScriptTarget& t, QPoint cell, const QString& text) {
   if (QString e = gridCheck(t, cell, g); !e.isEmpty()) return e;
   if (!g->editable()) return QString("%1 cannot be edited").arg(t.name);
   if (cell.y() < g->fixedRows()) return QString("row %1 of %2 is fixed").arg(cell.y()).arg(t.name);
-  QString value = text;
+  // Through the key filter and the length limit as if typed: a hex cell
+  // must not hold a letter the write would turn into some other byte.
+  QString value;
+  for (QChar c : text)
+    if (const auto kept = g->filterKey(cell.x(), cell.y(), c)) value += *kept;
+  if (g->editorMask().isEmpty() && g->editorMaxLength() > 0) value.truncate(g->editorMaxLength());
   if (!g->editorMask().isEmpty()) {
     MaskEdit editor;
     editor.setEditMask(g->editorMask());
-    editor.setMaskText(text);
+    editor.setMaskText(value);
     value = editor.maskText();
   }
   g->editCell(cell.x(), cell.y(), value);

@@ -4,8 +4,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QMenu>
 #include <QThread>
 #include <QTimer>
@@ -334,7 +336,23 @@ QString ScriptRunner::Impl::cmdScreenshot(const QStringList& a) {
   const QRect part =
       a.size() > 1 ? area.adjusted(-kMargin, -kMargin, kMargin, kMargin) & form->rect() : QRect();
   const QPixmap picture = part.isNull() ? form->grab() : form->grab(part);
-  if (!picture.save(a[0], "PNG")) return QString("cannot write %1").arg(quotedWord(a[0]));
+  const QString& path = a[0];
+  const auto fail = [&path](const QString& why) {
+    return QString("cannot write %1: %2").arg(quotedWord(path), why);
+  };
+  // Opened for writing, a FIFO nobody reads would hold the script for good and
+  // a device would get the picture: only a plain file is written, made beside
+  // the old one and put in its place once it is all on the disk.
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return fail(info.isDir() ? "it is a directory" : "not a regular file");
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
+  if (!picture.save(&f, "PNG") || !f.flush()) {
+    const QString why = f.errorString();
+    f.cancelWriting();
+    return fail(why.isEmpty() ? QStringLiteral("the picture could not be written") : why);
+  }
+  if (!f.commit()) return fail(f.errorString());
   return {};
 }
 

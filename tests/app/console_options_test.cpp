@@ -49,6 +49,10 @@ TEST(ConsoleOptions, HelpVersionAndBadOptions) {
   Plain bad = runConsole({"--no-such-option"});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_TRUE(bad.err.contains("--no-such-option"));
+  // An unset variable in `--script "$SCRIPT"`: an error, not a window nobody ends.
+  Plain empty = runConsole({"--script", ""});
+  EXPECT_EQ(empty.exitCode, 2);
+  EXPECT_TRUE(empty.err.contains("--script needs a file name")) << empty.err.toStdString();
 }
 
 TEST(ConsoleOptions, TraceWritesOneLinePerExchange) {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <ctime>
+#include <sys/stat.h>
 
 #include "console_process.h"
 #include "controller/status.h"
@@ -285,6 +286,23 @@ TEST_F(ScriptConsoleTest, ScreenshotThatCannotBeWrittenIsAScriptError) {
   ConsoleRun r = console.runText("screenshot /nonexistent-dir/x.png\n");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains(":1: cannot write /nonexistent-dir/x.png")) << r.err.toStdString();
+}
+
+// Nobody reads the FIFO: a console that opens it for writing waits forever,
+// and a device would get a picture written into it.
+TEST_F(ScriptConsoleTest, ScreenshotIntoAFifoIsRefusedAndTheFifoStays) {
+  const QString fifo = console.path("shot.fifo"), link = console.path("link.png");
+  ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(fifo, link));
+  for (const QString& path : {fifo, link}) {
+    ConsoleRun r = console.runText(QString("screenshot \"%1\"\nprint lbIP\n").arg(path));
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(":1: cannot write " + path + ": not a regular file")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << "a script error ends the script";
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.toLocal8Bit().constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "never replaced by a file";
+  }
 }
 
 }  // namespace

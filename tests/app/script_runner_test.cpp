@@ -278,6 +278,22 @@ TEST_F(ScriptRunnerTest, CellEditsAsTheInPlaceEditorWould) {
   EXPECT_EQ(edited, (QList<QPoint>{{2, 1}, {0, 2}}));
 }
 
+// The in-place editor takes a text through the grid's key filter and its
+// length limit: a cell can never hold what the engineer could not type.
+TEST_F(ScriptRunnerTest, CellTakesTheKeyFilterAndTheLengthLimitOfTheEditor) {
+  auto* sgLen = new StringGrid(2, 2, 1, form.get());
+  sgLen->setObjectName("sgLen");
+  sgLen->setGeometry(700, 500, 60, 40);
+  sgLen->setEditable(true);
+  sgLen->setEditorMaxLength(2);
+  sgLen->setKeyFilter([](int, int, QChar c) { return hexKeyFilter(c); });
+  EXPECT_EQ(run("cell sgTest 1 1 az\ncell sgLen 0 1 1f2\ncell sgLen 1 1 \"x 7\"\n"), 0)
+      << err.join('\n').toStdString();
+  EXPECT_EQ(grid->cell(1, 1), "A ") << "z is no hex digit, a goes to upper case";
+  EXPECT_EQ(sgLen->cell(0, 1), "1F") << "two characters at most";
+  EXPECT_EQ(sgLen->cell(1, 1), "7");
+}
+
 TEST_F(ScriptRunnerTest, DoubleClicksReachEditsMemosAndGridCells) {
   EXPECT_EQ(run("dblclick sgTest 1 2\ndblclick edTest\ndblclick mmTest\ndblclick edHidden\n"), 0);
   EXPECT_EQ(dbl, (QList<QPoint>{{1, 2}}));

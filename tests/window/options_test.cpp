@@ -29,6 +29,18 @@ TEST(Options, ParsesEveryOption) {
   EXPECT_FALSE(parseOptions({"x", "--bogus"}).error.isEmpty());
 }
 
+// An empty value, as a shell gives for an unset variable, names no file; taken
+// as none, "--script" would open the window for nobody and never end.
+TEST(Options, AnEmptyFileNameIsAnError) {
+  for (const char* option : {"--script", "--trace", "--settings", "--journal"}) {
+    const ConsoleOptions o = parseOptions({"x", option, "", "--demo"});
+    EXPECT_TRUE(o.error.contains(option)) << option << ": " << o.error.toStdString();
+    EXPECT_TRUE(o.scriptFile.isEmpty() && o.traceFile.isEmpty() && o.settingsFile.isEmpty() &&
+                o.journalFile.isEmpty());
+  }
+  EXPECT_TRUE(parseOptions({"x", "--script", " "}).error.isEmpty()) << "a blank is a name";
+}
+
 TEST(SettingsFile, ReadsValuesAndKeepsDefaultsForBadOnes) {
   QString warnings;
   Settings s = loadSettings(FC_TEST_DATA "/console.ini", &warnings);
