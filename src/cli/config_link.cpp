@@ -123,7 +123,12 @@ bool writeCounted(Transaction& tx, uint16_t countAddress, uint8_t count,
   uint8_t stored = 0;
   if (!writeByte(tx, countAddress, count) || !readByte(tx, eepromRead(countAddress, 1), stored)) return false;
   const size_t n = size_t(coveredEntries(stored, t.entries));
-  if (n != entries.size()) return false;
+  if (n != entries.size()) {
+    // Both exchanges went through: their "O.Key" is no reason to stop on.
+    tx.link().setStatus("the controller keeps the count as " + std::to_string(stored) + ", not the " +
+                        std::to_string(count) + " written");
+    return false;
+  }
   std::vector<uint8_t> bytes;
   for (const auto& e : entries) bytes.insert(bytes.end(), e.begin(), e.end());
   return bool(writeBlock(tx, t, 0, bytes, OnFailure::Stop));

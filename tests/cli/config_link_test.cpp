@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "cli/config_link.h"
+#include "common/sim_link.h"
+#include "link/memory_map.h"
+
+namespace fc::cli {
+namespace {
+
+// Passes every exchange on; after the first one, the controller's memory is
+// changed as the test says (a controller that acknowledges a write it does
+// not keep).
+class AfterFirstExchange : public Transport {
+ public:
+  AfterFirstExchange(Transport& inner, std::function<void()> then) : m_inner(inner), m_then(std::move(then)) {}
+  bool tcp() const override { return m_inner.tcp(); }
+  ResultCode exchange(Exchange& x) override {
+    const ResultCode r = m_inner.exchange(x);
+    if (m_exchanges++ == 0) m_then();
+    return r;
+  }
+
+ private:
+  Transport& m_inner;
+  std::function<void()> m_then;
+  int m_exchanges = 0;
+};
+
+class ConfigLinkTest : public test::SimLink {};
+
+// A count that does not read back as written stops the restore before the
+// table, and says so rather than leaving the last exchange's "O.Key".
+TEST_F(ConfigLinkTest, ACountThatDoesNotReadBackStopsTheRestoreAndSaysWhy) {
+  struct Case {
+    Area area;
+    uint16_t countAddress;
+  };
+  for (const Case& c : {Case{Area::Reactions, map::eeReactionCount}, Case{Area::Timers, map::eeTimerCount}}) {
+    SCOPED_TRACE(areaName(c.area));
+    Configuration file;
+    file.reactionCount = 2;
+    file.reactions = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    file.timerCount = 1;
+    file.timers = {{0x9E, 0x52, 0x7F}};
+    AfterFirstExchange keepsOne(transport, [&] { sim.write(sim::Memory::Eeprom, c.countAddress, {0}); });
+    link.transport = &keepsOne;
+    sim.clearLog();
+    RestoreProgress p;
+    EXPECT_FALSE(writeConfiguration(tx, file, {c.area}, {}, p));
+    EXPECT_EQ(link.status, "the controller keeps the count as 0, not the " +
+                               std::to_string(c.area == Area::Reactions ? 2 : 1) + " written");
+    EXPECT_EQ(p.inProgress, c.area);
+    EXPECT_TRUE(p.written.empty());
+    EXPECT_EQ(test::seenRequests(sim).size(), 2u) << "the count written and read back, no table";
+  }
+}
+
+}  // namespace
+}  // namespace fc::cli
