@@ -89,7 +89,8 @@ int runConsole(int argc, char** argv) {
   TraceFile trace;
   if (!opt.traceFile.isEmpty()) {
     if (!trace.open(opt.traceFile)) {
-      std::fprintf(stderr, "fire-console: cannot write %s\n", qPrintable(opt.traceFile));
+      std::fprintf(stderr, "fire-console: cannot write the trace to %s: %s\n", qPrintable(opt.traceFile),
+                   qPrintable(trace.error()));
       return 2;
     }
     form.transaction().setObserver([&trace, &form](const ExchangeRecord& r) {

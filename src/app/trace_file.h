@@ -21,6 +21,8 @@ class TraceFile {
   // A serial port that did not open, with the reason the system gave.
   void writeOpenFailure(const QString& link, const QString& reason);
   bool failed() const { return m_failed; }
+  // Why the file did not open or the last write failed, in the system's words.
+  QString error() const { return m_file.errorString(); }
   void setReport(std::function<void(const QString&)> report) { m_report = std::move(report); }
 
  private:

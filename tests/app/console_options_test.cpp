@@ -134,4 +134,14 @@ TEST(ConsoleOptions, ATraceThatCannotBeWrittenIsReportedOnceAndInTheExitStatus) 
   EXPECT_EQ(r.out, QStringList{"edTextRs: "}) << "the exchanges went on";
 }
 
+TEST(ConsoleOptions, ATraceThatDoesNotOpenSaysWhyAndShowsNoWindow) {
+  ConsoleProcess console;
+  const QString inMissingFolder = console.path("no-such-folder/trace.txt");
+  ConsoleRun r = console.runText("print edIP\n", {"--trace", inMissingFolder});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.err.contains("cannot write the trace to " + inMissingFolder + ": ")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("No such file or directory")) << "the system's reason: " << r.err.toStdString();
+  EXPECT_TRUE(r.out.isEmpty()) << "the script did not run";
+}
+
 }  // namespace fc::test
