@@ -116,7 +116,13 @@ int main(int argc, char** argv) {
   int code = 0;
   std::string output;
   if (isField) {
-    code = cli::runField(field, opt, tx);
+    // Only between polls of a follow, to the gateway the command was given;
+    // a connection that is up or still being made is left as it is.
+    const auto reconnect = [&] {
+      if (client.active() || (client.connecting() && client.pollConnected(0))) return;
+      (void)client.reactivate(opt.timeoutMs);
+    };
+    code = cli::runField(field, opt, tx, tcp ? std::function<void()>(reconnect) : std::function<void()>());
   } else if (!cli::runPlan(plan, tx, output, progress)) {
     // A split write that failed part-way says how much landed.
     const std::string status = link.status.empty() ? "exchange failed" : link.status;

@@ -248,5 +248,16 @@ follow_then='kill "${pids[-1]}"' follow 4 gone
 [ "$rc" = 1 ] && grep -Eq '^Нет (соединения|ответа)' "$tmp/gone.err" && pass ||
   fail "follow of a controller that went: exit $rc, err: $err"
 
+# A gateway that restarts while followed: fire-cli connects to it again
+# between polls, says so, and the follow ends as a success.
+tcp_sim --event-per-poll
+restart_port=${sim_line##*:}
+follow_then='kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null; sleep 1; start_sim --tcp "$restart_port" --event-per-poll'
+follow 6 restart
+follow_then=""
+[ "$rc" = 0 ] && grep -Eq '^Нет (соединения|ответа)' "$tmp/restart.err" &&
+  grep -q 'answers again' "$tmp/restart.err" && pass ||
+  fail "follow across a gateway restart: exit $rc, err: $err"
+
 echo "fire-cli configuration ($mode): $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
