@@ -351,8 +351,9 @@ int events(const FieldCommand& c, const Options& o, Transaction& tx, const std::
     const std::string now = ok ? "" : statusText(tx);
     if (now != failing) err(now.empty() ? "fire-cli: the controller answers again" : now);
     failing = now;
-    // A gateway that restarted took our connection with it, and the link
-    // alone never makes a new one: every later poll would fail the same way.
+    // A gateway that restarted took our connection with it, a pulled
+    // adapter our serial line, and the link alone never makes a new one:
+    // every later poll would fail the same way.
     if (!ok && reconnect) reconnect();
     for (int waited = 0; waited < kPollIntervalMs && !g_interrupted; waited += 50)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -39,8 +39,8 @@ bool isFieldCommand(const std::vector<std::string>& command);
 bool planField(const std::vector<std::string>& command, FieldCommand& out, std::string& error);
 // The link description for the backup header: "tcp 127.0.0.1:1001".
 std::string linkDescription(const Options& o);
-// reconnect: a new connection to the same gateway when the one the link had is
-// gone (TCP only; empty on a serial line). events --follow tries it between polls.
+// reconnect: the same gateway connected, or the same serial device opened,
+// again when the link lost it. events --follow tries it between polls.
 int runField(const FieldCommand& c, const Options& o, Transaction& tx,
              const std::function<void()>& reconnect = {});
 

@@ -259,5 +259,31 @@ follow_then=""
   grep -q 'answers again' "$tmp/restart.err" && pass ||
   fail "follow across a gateway restart: exit $rc, err: $err"
 
+# The same over the serial line: the device goes away (the adapter pulled)
+# and comes back under the same name; the follow opens it again.
+start_sim --pty --event-per-poll
+if [ "$mode" = wine ]; then
+  serial_name="$WINEPREFIX/dosdevices/com9" serial_link=(--com 9 --address 03)
+else
+  serial_name="$tmp/ttyFollow" serial_link=(--device "$tmp/ttyFollow" --address 03)
+fi
+ln -sfn "$sim_line" "$serial_name"
+if [ "$mode" = wine ]; then
+  wine "$cli" "${serial_link[@]}" events --follow >"$tmp/replug.out" 2>"$tmp/replug.err" &
+else
+  "$cli" "${serial_link[@]}" events --follow >"$tmp/replug.out" 2>"$tmp/replug.err" &
+fi
+fpid=$!
+sleep 3
+kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null
+sleep 1
+start_sim --pty --event-per-poll
+ln -sfn "$sim_line" "$serial_name"
+sleep 3
+kill -INT "$fpid"; wait "$fpid"; rc=$?
+err=$(tr -d '\r' <"$tmp/replug.err")
+[ "$rc" = 0 ] && grep -q '^Порт закрыт' <<<"$err" && grep -q 'answers again' <<<"$err" && pass ||
+  fail "follow across a serial device that came back: exit $rc, err: $err"
+
 echo "fire-cli configuration ($mode): $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
