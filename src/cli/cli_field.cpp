@@ -322,7 +322,7 @@ int restore(const FieldCommand& c, const Options& o, Transaction& tx) {
   return verify(c, o, tx, "restore");
 }
 
-int events(const FieldCommand& c, const Options& o, Transaction& tx) {
+int events(const FieldCommand& c, const Options& o, Transaction& tx, const std::function<void()>& reconnect) {
   EventPrinter p{o, c.peek, c.csv, {}, false, false, {}, {}};
   if (c.csv) out(eventCsvHeader());
   if (!c.follow) {
@@ -351,6 +351,10 @@ int events(const FieldCommand& c, const Options& o, Transaction& tx) {
     const std::string now = ok ? "" : statusText(tx);
     if (now != failing) err(now.empty() ? "fire-cli: the controller answers again" : now);
     failing = now;
+    // A gateway that restarted took our connection with it, a pulled
+    // adapter our serial line, and the link alone never makes a new one:
+    // every later poll would fail the same way.
+    if (!ok && reconnect) reconnect();
     for (int waited = 0; waited < kPollIntervalMs && !g_interrupted; waited += 50)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -685,11 +689,11 @@ std::string linkDescription(const Options& o) {
   return "none";
 }
 
-int runField(const FieldCommand& c, const Options& o, Transaction& tx) {
+int runField(const FieldCommand& c, const Options& o, Transaction& tx, const std::function<void()>& reconnect) {
   if (c.verb == "backup") return backup(c, o, tx);
   if (c.verb == "verify") return verify(c, o, tx, "verify");
   if (c.verb == "restore") return restore(c, o, tx);
-  if (c.verb == "events") return events(c, o, tx);
+  if (c.verb == "events") return events(c, o, tx, reconnect);
   if (c.verb == "keys") return keys(c, o, tx);
   if (c.verb == "clock") return clockSet(c, o, tx);
   if (c.verb == "search") return search(c, o, tx);

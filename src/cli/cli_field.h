@@ -2,6 +2,7 @@
 // fire-cli's field commands: the whole configuration backed up, compared and
 // restored; the events, the key list, the tables, the clock and the address
 // search. Each is checked whole before the link opens, then run.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,10 @@ bool isFieldCommand(const std::vector<std::string>& command);
 bool planField(const std::vector<std::string>& command, FieldCommand& out, std::string& error);
 // The link description for the backup header: "tcp 127.0.0.1:1001".
 std::string linkDescription(const Options& o);
-int runField(const FieldCommand& c, const Options& o, Transaction& tx);
+// reconnect: the same gateway connected, or the same serial device opened,
+// again when the link lost it. events --follow tries it between polls.
+int runField(const FieldCommand& c, const Options& o, Transaction& tx,
+             const std::function<void()>& reconnect = {});
 
 // The JSON object of the plain commands (status, clock, read, write, raw).
 std::string plainJson(const std::vector<std::string>& command, const std::string& output);

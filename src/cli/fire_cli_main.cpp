@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
   PlatformSerialLine line;
   GatewayTransport gateway(client);
   SerialTransport serial;
+  const std::string path = opt.link == cli::LinkKind::Com ? comDevicePath(opt.com) : opt.device;
   serial.setSpeed(opt.speed.empty() ? cli::defaultSpeed(opt.link) : opt.speed);
   if (tcp) {
     link.name = "TCP";
@@ -86,7 +87,6 @@ int main(int argc, char** argv) {
     }
     link.transport = &gateway;
   } else {
-    const std::string path = opt.link == cli::LinkKind::Com ? comDevicePath(opt.com) : opt.device;
     link.name = opt.link == cli::LinkKind::Com ? std::to_string(opt.com) : opt.device;
     if (!line.open(path)) {
       if (trace != nullptr) {
@@ -116,7 +116,21 @@ int main(int argc, char** argv) {
   int code = 0;
   std::string output;
   if (isField) {
-    code = cli::runField(field, opt, tx);
+    // Only between polls of a follow, to the gateway or device the command
+    // was given; a connection that is up or still being made is left as it
+    // is, and so is a serial line that is still open.
+    const auto reconnect = [&] {
+      if (!tcp) {
+        if (!link.open && line.open(path)) {
+          serial.setLine(&line);
+          link.open = true;
+        }
+        return;
+      }
+      if (client.active() || (client.connecting() && client.pollConnected(0))) return;
+      (void)client.reactivate(opt.timeoutMs);
+    };
+    code = cli::runField(field, opt, tx, reconnect);
   } else if (!cli::runPlan(plan, tx, output, progress)) {
     // A split write that failed part-way says how much landed.
     const std::string status = link.status.empty() ? "exchange failed" : link.status;

@@ -69,8 +69,9 @@ ResultCode SerialTransport::send(Exchange& x, SerialLine* line) {
   const bool echo = read(kProbeMs).has_value();
   const int byteMs = code == 1 ? kProbeMs : kByteMs;
   // The address byte must be on the wire before the ninth bit drops to SPACE.
-  line->drain();
-  line->setParity(Parity::Space);
+  // A line that cannot do either would send the rest as address bytes, or
+  // turn the address into data: then nothing more goes out.
+  if (!line->drain() || !line->setParity(Parity::Space)) return ResultCode::NoReply;
   // The rest in one go: one system call instead of one per byte. The record
   // keeps what it always showed: the bytes up to the one that failed.
   uint8_t rest[kMaxPayloadBytes + 3];  // length, command, payload, checksum

@@ -2,6 +2,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_field.h"
+#include "cli/cli_json.h"
 #include "cli/cli_options.h"
 
 namespace fc::cli {
@@ -230,6 +231,35 @@ TEST(CliFieldPlan, BadArgumentsAreRefusedBeforeAnythingIsSent) {
   std::string error;
   EXPECT_TRUE(planField({"clock", "set", "29.02.28", "23:59:59"}, f, error)) << error;
   EXPECT_TRUE(planField({"clock", "set", "31.12.26", "00:00:00"}, f, error)) << error;
+}
+
+// Every string is valid JSON text in UTF-8, whatever bytes it was given: a
+// reader refuses the whole line over one stray byte.
+TEST(CliJson, AnyBytesGiveValidJson) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"abc", "\"abc\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {std::string("\x01\n\x1f", 3), "\"\\u0001\\u000a\\u001f\""},
+      {"\x7f", "\"\x7f\""},
+      {"Нет ответа tcp", "\"Нет ответа tcp\""},  // whole characters go through
+      {"\xf0\x9f\x94\xa5", "\"\xf0\x9f\x94\xa5\""},
+      {"caf\xe9.conf", "\"caf\\ufffd.conf\""},       // a Latin-1 file name
+      {"\xcd\xe5\xf2", "\"\\ufffd\\ufffd\\ufffd\""},  // Windows-1251 text
+      {"\xd0", "\"\\ufffd\""},                        // cut off at the end
+      {"\xd0\"", "\"\\ufffd\\\"\""},                // cut off before a quote
+      {"\x80x", "\"\\ufffdx\""},                       // a stray continuation byte
+      {"\xc0\xaf", "\"\\ufffd\\ufffd\""},              // overlong
+      {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},   // a surrogate
+      {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // beyond U+10FFFF
+      {"\xff", "\"\\ufffd\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(jsonString(c.in), c.out) << c.in;
+  JsonObject j;
+  j.add("file", std::string("site\xe9.conf")).add("status", "Нет соединения");
+  EXPECT_EQ(j.text(), "{\"file\":\"site\\ufffd.conf\",\"status\":\"Нет соединения\"}");
 }
 
 }  // namespace

@@ -248,5 +248,42 @@ follow_then='kill "${pids[-1]}"' follow 4 gone
 [ "$rc" = 1 ] && grep -Eq '^Нет (соединения|ответа)' "$tmp/gone.err" && pass ||
   fail "follow of a controller that went: exit $rc, err: $err"
 
+# A gateway that restarts while followed: fire-cli connects to it again
+# between polls, says so, and the follow ends as a success.
+tcp_sim --event-per-poll
+restart_port=${sim_line##*:}
+follow_then='kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null; sleep 1; start_sim --tcp "$restart_port" --event-per-poll'
+follow 6 restart
+follow_then=""
+[ "$rc" = 0 ] && grep -Eq '^Нет (соединения|ответа)' "$tmp/restart.err" &&
+  grep -q 'answers again' "$tmp/restart.err" && pass ||
+  fail "follow across a gateway restart: exit $rc, err: $err"
+
+# The same over the serial line: the device goes away (the adapter pulled)
+# and comes back under the same name; the follow opens it again.
+start_sim --pty --event-per-poll
+if [ "$mode" = wine ]; then
+  serial_name="$WINEPREFIX/dosdevices/com9" serial_link=(--com 9 --address 03)
+else
+  serial_name="$tmp/ttyFollow" serial_link=(--device "$tmp/ttyFollow" --address 03)
+fi
+ln -sfn "$sim_line" "$serial_name"
+if [ "$mode" = wine ]; then
+  wine "$cli" "${serial_link[@]}" events --follow >"$tmp/replug.out" 2>"$tmp/replug.err" &
+else
+  "$cli" "${serial_link[@]}" events --follow >"$tmp/replug.out" 2>"$tmp/replug.err" &
+fi
+fpid=$!
+sleep 3
+kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null
+sleep 1
+start_sim --pty --event-per-poll
+ln -sfn "$sim_line" "$serial_name"
+sleep 3
+kill -INT "$fpid"; wait "$fpid"; rc=$?
+err=$(tr -d '\r' <"$tmp/replug.err")
+[ "$rc" = 0 ] && grep -q '^Порт закрыт' <<<"$err" && grep -q 'answers again' <<<"$err" && pass ||
+  fail "follow across a serial device that came back: exit $rc, err: $err"
+
 echo "fire-cli configuration ($mode): $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -20,6 +20,8 @@ class FakeSerialLine : public SerialLine {
   // Script
   bool echo = false;               // the line returns every byte written
   bool acceptConfigure = true;
+  bool acceptSetParity = true;     // false: the parity stays as it was
+  bool acceptDrain = true;         // false: the queue stays as it was
   std::vector<uint8_t> reply;      // queued once replyAfterWrites bytes were written
   size_t replyAfterWrites = 0;
   std::vector<uint8_t> lateReply;  // queued at the start of read number lateReplyAtRead (from 1)
@@ -41,11 +43,13 @@ class FakeSerialLine : public SerialLine {
   }
   bool setParity(Parity parity) override {
     events.push_back({Kind::SetParity, parity == Parity::Mark ? 1 : 0});
+    if (!acceptSetParity) return false;
     changeParity(parity);
     return true;
   }
   bool drain() override {
     events.push_back({Kind::Drain, 0});
+    if (!acceptDrain) return false;
     m_queued = 0;
     return true;
   }

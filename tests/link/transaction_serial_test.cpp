@@ -231,6 +231,35 @@ TEST_F(SerialTransaction, FailedWriteStopsTheExchangeAndTheRecordShowsHowFarItGo
   }
 }
 
+// The bytes after the address must leave with SPACE, the address byte with
+// MARK: when the line cannot be switched (or the address byte cannot be seen
+// out first), nothing more goes out, so the bus never sees the length, the
+// command or the payload as address bytes.
+TEST_F(SerialTransaction, ParityThatCannotDropSendsNothingAfterTheAddress) {
+  struct Case {
+    const char* name;
+    bool drain, setParity;
+  };
+  for (const Case c : {Case{"setParity", true, false}, Case{"drain", false, true}}) {
+    FakeSerialLine l;
+    l.acceptDrain = c.drain;
+    l.acceptSetParity = c.setParity;
+    l.reply = withXor(Bytes(16, 0x5A));
+    l.replyAfterWrites = 1;
+    serial.setLine(&l);
+    records.clear();
+    state.currentCommand = 4;
+    state.payload = "10 00 00";
+    EXPECT_FALSE(tx.run()) << c.name;
+    EXPECT_EQ(lastResult(), ResultCode::NoReply) << c.name;
+    EXPECT_EQ(link.status, "Нет ответа") << c.name;
+    ASSERT_EQ(l.wire.size(), 1u) << c.name;
+    EXPECT_EQ(l.wire[0], (SerialByte{0x10, M})) << c.name;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].sent, Bytes{0x10}) << c.name;
+  }
+}
+
 struct RefusalCase {
   const char* name;
   bool open;
