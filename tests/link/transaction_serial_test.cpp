@@ -32,6 +32,16 @@ class SerialTransaction : public ::testing::Test {
     line.replyAfterWrites = requestBytes;
   }
 
+  // A line of its own for one case of a table: the eeprom read 10 00 00, its
+  // 16 bytes answered once `replyAfterWrites` bytes went out.
+  void useLine(FakeSerialLine& l, size_t replyAfterWrites) {
+    l.reply = withXor(Bytes(16, 0x5A));
+    l.replyAfterWrites = replyAfterWrites;
+    serial.setLine(&l);
+    records.clear();
+    state.currentCommand = 4;
+    state.payload = "10 00 00";
+  }
 
   FakeSerialLine line;
   SerialTransport serial{line};
@@ -214,12 +224,7 @@ TEST_F(SerialTransaction, FailedWriteStopsTheExchangeAndTheRecordShowsHowFarItGo
   for (size_t failAt : {size_t{1}, size_t{2}, size_t{4}, size_t{7}}) {
     FakeSerialLine l;
     l.failWriteAt = failAt;
-    l.reply = withXor(Bytes(16, 0x5A));
-    l.replyAfterWrites = 7;
-    serial.setLine(&l);
-    records.clear();
-    state.currentCommand = 4;
-    state.payload = "10 00 00";
+    useLine(l, 7);
     EXPECT_FALSE(tx.run()) << failAt;
     EXPECT_EQ(lastResult(), ResultCode::NoReply) << failAt;
     EXPECT_EQ(l.wire.size(), failAt - 1) << failAt;
@@ -244,12 +249,7 @@ TEST_F(SerialTransaction, ParityThatCannotDropSendsNothingAfterTheAddress) {
     FakeSerialLine l;
     l.acceptDrain = c.drain;
     l.acceptSetParity = c.setParity;
-    l.reply = withXor(Bytes(16, 0x5A));
-    l.replyAfterWrites = 1;
-    serial.setLine(&l);
-    records.clear();
-    state.currentCommand = 4;
-    state.payload = "10 00 00";
+    useLine(l, 1);
     EXPECT_FALSE(tx.run()) << c.name;
     EXPECT_EQ(lastResult(), ResultCode::NoReply) << c.name;
     EXPECT_EQ(link.status, "Нет ответа") << c.name;
