@@ -47,6 +47,11 @@ for t in test_link test_cli test_peer; do
       timeout 600 wine "./$t.exe" --gtest_brief=1) || status=1
 done
 
+# As on a Russian Windows: code page 1251 and the system's texts in Russian.
+echo "== wine test_peer.exe, Russian locale"
+(cd "$build/tests" && LC_ALL=ru_RU.UTF-8 timeout 600 wine ./test_peer.exe --gtest_brief=1 \
+  --gtest_filter='PeerSerialOpen.*') || status=1
+
 echo "== wine fire-cli.exe"
 bash "$here/tests/cli/fire_cli_e2e.sh" "$native/src/fire-sim" "$build/src/cli/fire-cli.exe" wine || status=1
 bash "$here/tests/cli/fire_cli_config_e2e.sh" "$native/src/fire-sim" "$build/src/cli/fire-cli.exe" wine || status=1

@@ -42,6 +42,11 @@ bool EventJournal::openFile() {
 void EventJournal::rotate() {
   m_file.close();
   const QString& p = m_options.path;
+  // Another console writing the same journal may hold the file so that it
+  // cannot be moved (Windows): it then stays the current file for now. The
+  // earlier files must not move either, or each append would push one more
+  // of them out until none is left.
+  if (!fileCanBeMoved(p)) return;
   if (m_options.keep <= 0) {
     QFile::remove(p);
     return;

@@ -50,5 +50,8 @@ bool syncFileData(QFile& file);
 // Whether the open file is still the one at path: another console keeping the
 // same journal may have renamed it (a new file started) or removed it.
 bool isFileAtPath(QFile& file, const QString& path);
+// Whether the file at path can be renamed or removed now: on Windows not
+// while another program holds it open without allowing that.
+bool fileCanBeMoved(const QString& path);
 
 }  // namespace fc

@@ -20,4 +20,7 @@ bool isFileAtPath(QFile& file, const QString& path) {
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// A file open elsewhere can be renamed and removed all the same.
+bool fileCanBeMoved(const QString&) { return true; }
+
 }  // namespace fc

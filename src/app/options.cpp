@@ -34,8 +34,10 @@ ConsoleOptions parseOptions(const QStringList& args) {
 
 #ifdef _WIN32
 #define FC_SETTINGS_HINT "%APPDATA%\\fire-console\\console.ini"
+#define FC_JOURNAL_HINT "%LOCALAPPDATA%\\fire-console\\events.log"
 #else
 #define FC_SETTINGS_HINT "$XDG_CONFIG_HOME/fire-console/console.ini"
+#define FC_JOURNAL_HINT "$XDG_DATA_HOME/fire-console/events.log"
 #endif
 
 QString usageText() {
@@ -49,7 +51,7 @@ QString usageText() {
       "  --trace FILE      write one line per exchange to FILE\n"
       "  --script FILE     run the window from a file of commands, print what it shows\n"
       "  --journal FILE    keep the event journal in FILE instead of\n"
-      "                    $XDG_DATA_HOME/fire-console/events.log\n"
+      "                    " FC_JOURNAL_HINT "\n"
       "  --help            this text\n"
       "  --version         the version\n");
 }

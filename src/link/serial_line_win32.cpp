@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 namespace fc {
 
 namespace {
@@ -11,13 +13,21 @@ constexpr DWORD kInputQueue = 256;
 
 HANDLE handleOf(void* h) { return static_cast<HANDLE>(h); }
 
-// The system's text for an error code, without its trailing line break.
+// The system's text for an error code, without its trailing line break, in
+// UTF-8 as the window and fire-cli show it: the A call would give it in the
+// ANSI code page (1251 on a Russian Windows).
 std::string systemMessage(const std::string& path, DWORD code) {
-  char buf[512] = {};
-  DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             code, 0, buf, sizeof buf, nullptr);
-  while (n > 0 && (buf[n - 1] == '\r' || buf[n - 1] == '\n' || buf[n - 1] == ' ')) --n;
-  std::string text = n > 0 ? std::string(buf, n) : "error " + std::to_string(code);
+  wchar_t buf[512] = {};
+  DWORD n = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, buf, static_cast<DWORD>(std::size(buf)), nullptr);
+  while (n > 0 && (buf[n - 1] == L'\r' || buf[n - 1] == L'\n' || buf[n - 1] == L' ')) --n;
+  std::string text;
+  if (n > 0) {
+    const int len = ::WideCharToMultiByte(CP_UTF8, 0, buf, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+    text.resize(static_cast<size_t>(len > 0 ? len : 0));
+    if (len > 0) ::WideCharToMultiByte(CP_UTF8, 0, buf, static_cast<int>(n), text.data(), len, nullptr, nullptr);
+  }
+  if (text.empty()) text = "error " + std::to_string(code);
   return path + ": " + text;
 }
 

@@ -82,6 +82,26 @@ TEST(JournalFile, TwoWritersOfOneFileFollowEachOthersRotation) {
   }
 }
 
+// A second console joins a journal that has earlier files already. Where a
+// file held open by another cannot be moved away, a change of file cannot
+// happen; the earlier files must then stay as they are, not be pushed on and
+// out at every append until none is left.
+TEST(JournalFile, EarlierFilesOutliveASecondWriter) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("events.log");
+  EventJournal a({path, 250, 5}), b({path, 250, 5});
+  auto line = [](int i) { return QString("line %1 ").arg(i, 2, 10, QChar('0')).leftJustified(60, 'x'); };
+  // Two lines fill a file: a alone leaves three, then the two take turns.
+  for (int i = 0; i < 12; ++i) {
+    EventJournal& j = i < 6 || i % 2 == 0 ? a : b;
+    ASSERT_TRUE(j.append({line(i)}, kWhen, "TCP", "03")) << i;
+  }
+  QString all = readAll(path);
+  for (int k = 1; k <= 5; ++k)
+    if (QFile::exists(path + "." + QString::number(k))) all += readAll(path + "." + QString::number(k));
+  for (int i = 0; i < 12; ++i) EXPECT_TRUE(all.contains(line(i))) << "line " << i << " is in no file";
+}
+
 TEST(JournalFile, AFolderItCannotMakeIsToldAndTriedAgain) {
   QTemporaryDir dir;
   {

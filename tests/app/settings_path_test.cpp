@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "app/options.h"
 #include "app/settings_file.h"
 
 namespace fc::test {
@@ -69,6 +70,19 @@ TEST(SettingsPath, ComEntriesTakePosixDevicePaths) {
   EXPECT_TRUE(warnings.contains("com/6 ignored")) << warnings.toStdString();
 }
 #endif
+
+// --help names the folders the platform really uses.
+TEST(SettingsPath, HelpNamesThePlatformsFolders) {
+  const QString help = usageText();
+#ifdef _WIN32
+  EXPECT_TRUE(help.contains("%APPDATA%\\fire-console\\console.ini")) << help.toStdString();
+  EXPECT_TRUE(help.contains("%LOCALAPPDATA%\\fire-console\\events.log")) << help.toStdString();
+  EXPECT_FALSE(help.contains("XDG_")) << "no XDG folders on Windows: " << help.toStdString();
+#else
+  EXPECT_TRUE(help.contains("$XDG_CONFIG_HOME/fire-console/console.ini")) << help.toStdString();
+  EXPECT_TRUE(help.contains("$XDG_DATA_HOME/fire-console/events.log")) << help.toStdString();
+#endif
+}
 
 // A value with a comma is a list to the INI reader: the warning still shows it.
 TEST(SettingsPath, ComValueWithACommaIsShownInItsWarning) {

@@ -189,6 +189,22 @@ TEST(PeerSerialOpen, MissingPortOrPlainFileIsRefused) {
   EXPECT_EQ(line.readByte(10), std::nullopt);
 }
 
+// The reason is shown in the window and printed by fire-cli, both of which
+// take it as UTF-8: on a Windows whose code page is not UTF-8 (1251 on a
+// Russian one) the system's text must come converted, not in that code page.
+TEST(PeerSerialOpen, TheReasonForAFailedOpenIsUtf8) {
+  Win32SerialLine line;
+  const std::string path = comDevicePath(19);
+  ASSERT_FALSE(line.open(path));
+  const std::string& why = line.openError();
+  ASSERT_GT(why.size(), path.size() + 2) << why;
+  EXPECT_EQ(why.rfind(path + ": ", 0), 0u) << why;
+  EXPECT_GT(::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, why.data(), int(why.size()), nullptr, 0), 0)
+      << "not UTF-8 (code page " << ::GetACP() << "): " << why;
+  EXPECT_EQ(why.find('\r'), std::string::npos);
+  EXPECT_EQ(why.find('\n'), std::string::npos);
+}
+
 TEST(PeerSerialOpen, ComNumbersAboveNineUseTheDevicePrefix) {
   EXPECT_EQ(comDevicePath(5), "\\\\.\\COM5");
   EXPECT_EQ(comDevicePath(12), "\\\\.\\COM12");
