@@ -14,6 +14,7 @@
 #include <thread>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -96,6 +97,15 @@ bool readFilePieces(const std::string& path, const std::function<bool(std::strin
   return ok;
 }
 
+// On the disk, not only in the system's cache: a power cut after this keeps it.
+bool syncToDisk(std::FILE* f) {
+#ifdef _WIN32
+  return ::_commit(::_fileno(f)) == 0;
+#else
+  return ::fsync(fileno(f)) == 0;
+#endif
+}
+
 // Written whole or not at all: a file beside the target, then renamed over it.
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string& why) {
   const std::string tmp = path + ".tmp";
@@ -105,9 +115,7 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
     return false;
   }
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-#ifndef _WIN32
-  ok = ok && ::fsync(fileno(f)) == 0;
-#endif
+  ok = ok && syncToDisk(f);
   ok = std::fclose(f) == 0 && ok;
 #ifdef _WIN32
   ok = ok && ::MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
@@ -128,9 +136,7 @@ bool appendLines(const std::string& path, const std::vector<std::string>& lines)
   bool ok = true;
   for (const auto& l : lines) ok = ok && std::fprintf(f, "%s\n", l.c_str()) >= 0;
   ok = ok && std::fflush(f) == 0;
-#ifndef _WIN32
-  ok = ok && ::fsync(fileno(f)) == 0;
-#endif
+  ok = ok && syncToDisk(f);
   return std::fclose(f) == 0 && ok;
 }
 
