@@ -138,6 +138,10 @@ void Gateway::run() {
         closeSocket(client);  // the newest client wins
         u_long nonBlocking = 1;
         ::ioctlsocket(fd, FIONBIO, &nonBlocking);
+        // Replies go out in parts; held back for an acknowledgement, each
+        // exchange of the demo would wait for the peer's delayed one.
+        const BOOL one = TRUE;
+        (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
         client = static_cast<int>(fd);
         stream = std::make_unique<GatewayStream>();
       }
