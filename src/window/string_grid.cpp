@@ -772,7 +772,8 @@ void StringGrid::closeEditor(QWidget* ed, EndHint hint) {
 
 // Return commits once the editor has seen the key; Tab and Shift+Tab commit
 // and go on to the next or previous cell; Escape drops what was typed;
-// leaving the editor commits. A masked editor commits only when it is full.
+// leaving the editor commits. Return and Tab take a masked editor only when
+// it is full; left any other way it commits what it shows, half a byte too.
 bool StringGrid::editorEvent(QEvent* e) {
   MaskEdit* ed = m_editor;
   if (e->type() == QEvent::KeyPress) {
@@ -807,7 +808,10 @@ bool StringGrid::editorEvent(QEvent* e) {
     if (!ed->isActiveWindow() || QApplication::focusWidget() != ed) {
       for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (w == ed) return false;
-      if (ed->hasAcceptableInput()) commit(ed);
+      // The focus went to a write button perhaps: the cell must hold what
+      // the engineer typed, so that the write refuses half a byte instead
+      // of sending the byte the cell held before the typing.
+      commit(ed);
       // Left because the window lost the focus: the grid takes it back when
       // the window is active again.
       const bool refocus = !ed->hasFocus() && static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason;

@@ -122,6 +122,10 @@ class ScriptRunnerTest : public ::testing::Test {
     (new Edit(pnHidden))->setObjectName("edInner");
   }
 
+  // The window first: a cell's editor still open commits as the window
+  // goes, into the lists below.
+  void TearDown() override { form.reset(); }
+
   int run(const QString& script) {
     QFile file(dir.filePath("t.fcs"));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
