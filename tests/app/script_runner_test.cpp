@@ -354,3 +354,21 @@ TEST_F(ScriptRunnerTest, TypeGoesThroughKeyFiltersAndTheGridEditor) {
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+
+// A button clicked while a cell's editor is open sees what the engineer
+// typed, as it does when the mouse clicks it: a write must not send the
+// cell's text from before the typing.
+TEST_F(ScriptRunnerTest, AClickedButtonSeesTheCellTypedBeforeIt) {
+  QString seen;
+  auto* b = new QPushButton("w", form.get());
+  b->setObjectName("btGrab");
+  QObject::connect(b, &QPushButton::clicked, [this, &seen] { seen = grid->cell(1, 2); });
+  EXPECT_EQ(run("dblclick sgTest 1 2\ntype sgTest 5c\nclick btGrab\n"), 0) << err.join('\n').toStdString();
+  EXPECT_EQ(seen, "5C");
+}
+
+}  // namespace
+}  // namespace fc
