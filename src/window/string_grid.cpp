@@ -601,7 +601,8 @@ void StringGrid::mouseMove(QMouseEvent* e) {
 
 void StringGrid::mouseDoubleClick(QMouseEvent* e) {
   const Cell at = cellAtPoint(e->position().toPoint());
-  if (!at.valid()) return;
+  // Only the left button's: a double click may write to the controller.
+  if (!at.valid() || e->button() != Qt::LeftButton) return;
   makeCurrent(at, true);
   emit cellDoubleClicked2(at.col, at.row);
 }
