@@ -1,5 +1,7 @@
 #include "string_grid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -566,7 +568,19 @@ void StringGrid::inputMethodEvent(QInputMethodEvent* e) {
     e->ignore();
     return;
   }
-  if (!edit(Trigger::AnyKey, e)) e->ignore();
+  // Text where the cell's filter takes none of it opens nothing, as its keys would not.
+  const QString& text = e->commitString();
+  if (!text.isEmpty() && e->preeditString().isEmpty() && m_curCol >= 0 && m_curRow >= 0 &&
+      std::none_of(text.begin(), text.end(), [this](QChar c) { return filterKey(m_curCol, m_curRow, c).has_value(); })) {
+    return;
+  }
+  if (!edit(Trigger::AnyKey, e)) {
+    e->ignore();
+    return;
+  }
+  // The text goes on into the editor that it opened, through the editor's
+  // filters, as the key that opens it does.
+  if (m_editor) QCoreApplication::sendEvent(m_editor, e);
 }
 
 // ---- the mouse
