@@ -113,6 +113,9 @@ QString typeIntoControl(const ScriptTarget& t, const QString& text) {
 
 QString clickControl(const ScriptTarget& t) {
   if (auto* b = qobject_cast<QAbstractButton*>(t.widget)) {
+    // As the mouse does, a button that takes the focus on a click takes it
+    // first: a cell's open editor commits, so a write sends what was typed.
+    if (b->isEnabled() && (b->focusPolicy() & Qt::ClickFocus)) b->setFocus(Qt::MouseFocusReason);
     b->click();
     return {};
   }

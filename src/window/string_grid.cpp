@@ -1,5 +1,7 @@
 #include "string_grid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -566,7 +568,19 @@ void StringGrid::inputMethodEvent(QInputMethodEvent* e) {
     e->ignore();
     return;
   }
-  if (!edit(Trigger::AnyKey, e)) e->ignore();
+  // Text where the cell's filter takes none of it opens nothing, as its keys would not.
+  const QString& text = e->commitString();
+  if (!text.isEmpty() && e->preeditString().isEmpty() && m_curCol >= 0 && m_curRow >= 0 &&
+      std::none_of(text.begin(), text.end(), [this](QChar c) { return filterKey(m_curCol, m_curRow, c).has_value(); })) {
+    return;
+  }
+  if (!edit(Trigger::AnyKey, e)) {
+    e->ignore();
+    return;
+  }
+  // The text goes on into the editor that it opened, through the editor's
+  // filters, as the key that opens it does.
+  if (m_editor) QCoreApplication::sendEvent(m_editor, e);
 }
 
 // ---- the mouse
@@ -601,7 +615,8 @@ void StringGrid::mouseMove(QMouseEvent* e) {
 
 void StringGrid::mouseDoubleClick(QMouseEvent* e) {
   const Cell at = cellAtPoint(e->position().toPoint());
-  if (!at.valid()) return;
+  // Only the left button's: a double click may write to the controller.
+  if (!at.valid() || e->button() != Qt::LeftButton) return;
   makeCurrent(at, true);
   emit cellDoubleClicked2(at.col, at.row);
 }
@@ -772,7 +787,8 @@ void StringGrid::closeEditor(QWidget* ed, EndHint hint) {
 
 // Return commits once the editor has seen the key; Tab and Shift+Tab commit
 // and go on to the next or previous cell; Escape drops what was typed;
-// leaving the editor commits. A masked editor commits only when it is full.
+// leaving the editor commits. Return and Tab take a masked editor only when
+// it is full; left any other way it commits what it shows, half a byte too.
 bool StringGrid::editorEvent(QEvent* e) {
   MaskEdit* ed = m_editor;
   if (e->type() == QEvent::KeyPress) {
@@ -807,7 +823,10 @@ bool StringGrid::editorEvent(QEvent* e) {
     if (!ed->isActiveWindow() || QApplication::focusWidget() != ed) {
       for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (w == ed) return false;
-      if (ed->hasAcceptableInput()) commit(ed);
+      // The focus went to a write button perhaps: the cell must hold what
+      // the engineer typed, so that the write refuses half a byte instead
+      // of sending the byte the cell held before the typing.
+      commit(ed);
       // Left because the window lost the focus: the grid takes it back when
       // the window is active again.
       const bool refocus = !ed->hasFocus() && static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason;

@@ -74,14 +74,14 @@ void MaskEdit::setMaskText(const QString& t) {
 
 void MaskEdit::mouseDoubleClickEvent(QMouseEvent* e) {
   QLineEdit::mouseDoubleClickEvent(e);
-  emit doubleClicked();
+  if (e->button() == Qt::LeftButton) emit doubleClicked();
 }
 
 Edit::Edit(QWidget* parent) : QLineEdit(parent) {}
 
 void Edit::mouseDoubleClickEvent(QMouseEvent* e) {
   QLineEdit::mouseDoubleClickEvent(e);
-  emit doubleClicked();
+  if (e->button() == Qt::LeftButton) emit doubleClicked();
 }
 
 SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
@@ -154,7 +154,7 @@ void Memo::contextMenuEvent(QContextMenuEvent* e) { popupMenu(createContextMenu(
 
 void Memo::mouseDoubleClickEvent(QMouseEvent* e) {
   QPlainTextEdit::mouseDoubleClickEvent(e);
-  emit doubleClicked();
+  if (e->button() == Qt::LeftButton) emit doubleClicked();
 }
 
 namespace {

@@ -42,6 +42,8 @@ class MaskEdit : public QLineEdit {
 };
 
 // A plain edit that reports double clicks (decimal fields, read-only displays).
+// The left button's only, here and in the mask edit and the memo: the handlers
+// behind them write to the controller, and the middle button pastes.
 class Edit : public QLineEdit {
   Q_OBJECT
  public:

@@ -122,6 +122,10 @@ class ScriptRunnerTest : public ::testing::Test {
     (new Edit(pnHidden))->setObjectName("edInner");
   }
 
+  // The window first: a cell's editor still open commits as the window
+  // goes, into the lists below.
+  void TearDown() override { form.reset(); }
+
   int run(const QString& script) {
     QFile file(dir.filePath("t.fcs"));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -346,6 +350,24 @@ TEST_F(ScriptRunnerTest, TypeGoesThroughKeyFiltersAndTheGridEditor) {
             0)
       << out.join('\n').toStdString() << err.join('\n').toStdString();
   EXPECT_EQ(edited, (QList<QPoint>{{0, 1}}));
+}
+
+}  // namespace
+}  // namespace fc
+
+namespace fc {
+namespace {
+
+// A button clicked while a cell's editor is open sees what the engineer
+// typed, as it does when the mouse clicks it: a write must not send the
+// cell's text from before the typing.
+TEST_F(ScriptRunnerTest, AClickedButtonSeesTheCellTypedBeforeIt) {
+  QString seen;
+  auto* b = new QPushButton("w", form.get());
+  b->setObjectName("btGrab");
+  QObject::connect(b, &QPushButton::clicked, [this, &seen] { seen = grid->cell(1, 2); });
+  EXPECT_EQ(run("dblclick sgTest 1 2\ntype sgTest 5c\nclick btGrab\n"), 0) << err.join('\n').toStdString();
+  EXPECT_EQ(seen, "5C");
 }
 
 }  // namespace

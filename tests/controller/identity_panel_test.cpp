@@ -253,3 +253,25 @@ TEST_F(IdentitySerialTest, IdentityWriteFollowsTheController) {
 }
 
 }  // namespace fc::test
+
+namespace fc::test {
+
+// The write is the left button's double click; the right or the middle
+// button double clicked over the cells sends nothing.
+TEST_F(IdentityTest, OnlyALeftDoubleClickWrites) {
+  connectTcp();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  setCells("05", "04");
+  sim->clearLog();
+  const QPoint at = grid()->cellRect(2, 0).center();
+  QTest::mouseDClick(grid()->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseDClick(grid()->viewport(), Qt::MiddleButton, Qt::NoModifier, at);
+  EXPECT_EQ(requestCount(), 0u);
+  EXPECT_EQ(sim->busAddress(), 0x03);
+  QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(requestCount(), 2u);
+  EXPECT_EQ(sim->busAddress(), 0x05);
+}
+
+}  // namespace fc::test

@@ -293,3 +293,45 @@ TEST_F(MemoryTest, AReadReachesACellBeingEdited) {
 }
 
 }  // namespace fc::test
+
+namespace fc::test {
+
+// The engineer types into a cell and clicks the row's "w" with the editor
+// still open: what goes out is what the cell shows once the editor has
+// gone. A whole byte is taken; half a byte must not leave the old byte to
+// be written as if the typing had landed.
+TEST_F(MemoryTest, WriteClickedWithACellBeingEdited) {
+  struct Case {
+    const char* typed;
+    std::vector<uint8_t> written;  // EEPROM 3E0.. afterwards; empty: nothing sent
+    const char* cell;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"5A", {0x5A, 0x62}, "5A", ""},
+      {"5", {}, "5 ", "Ош: ячейка 0"},
+  };
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  for (const Case& c : cases) {
+    sim->write(sim::Memory::Eeprom, 0x3E0, seq(0x61, 16));
+    me("meAddrEE")->setMaskText("3E0");
+    me("meLenEE")->setMaskText("02");
+    click("sbREE");
+    edit("edTextRs")->clear();
+    StringGrid* g = grid("sgDataEe");
+    g->setFocus();
+    g->setCurrentCell(0, 0);
+    for (const char* k = c.typed; *k; ++k) QTest::keyClicks(QApplication::focusWidget(), QString(QChar(*k)));
+    ASSERT_NE(g->findChild<MaskEdit*>(), nullptr) << c.typed;
+    auto* w = ctl<QAbstractButton>("btWEE");
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    EXPECT_EQ(g->cell(0, 0), c.cell) << c.typed;
+    EXPECT_EQ(status(), QString::fromUtf8(c.status)) << c.typed;
+    const auto expected = c.written.empty() ? seq(0x61, 2) : c.written;
+    EXPECT_EQ(sim->read(sim::Memory::Eeprom, 0x3E0, 2), expected) << c.typed;
+  }
+}
+
+}  // namespace fc::test

@@ -192,3 +192,37 @@ TEST_F(KeyEventsTest, AltXLeavesOnTheRussianLayoutAndPlainOrCtrlXDoNot) {
 }
 
 }  // namespace fc::test
+
+namespace fc::test {
+
+// An input method's text that arrives on the grid itself, before a cell's
+// editor is open, opens the editor and goes into it through the filters,
+// as the first typed key does; a cell where no key is taken opens nothing.
+TEST_F(KeyEventsTest, InputMethodTextOnTheGridGoesIntoTheCell) {
+  struct Case { const char* grid; int col; const char* committed; const char* editor; };
+  const Case cases[] = {
+      {"sgDataEe", 0, "5g", "5_"},
+      {"sgDataAVSId", 0, "a", "A"},
+      {"sgDataAVSId", 1, "5", nullptr},  // the version cell takes no keys
+  };
+  for (const Case& c : cases) {
+    auto* grid = ctl<StringGrid>(c.grid);
+    grid->setFocus();
+    grid->setCurrentCell(0, c.col);
+    QInputMethodEvent ev;
+    ev.setCommitString(QString::fromUtf8(c.committed));
+    QApplication::sendEvent(grid, &ev);
+    MaskEdit* ed = nullptr;  // the one open, not one closed before
+    for (MaskEdit* e : grid->findChildren<MaskEdit*>())
+      if (!e->isHidden()) ed = e;
+    if (!c.editor) {
+      EXPECT_EQ(ed, nullptr) << c.grid << " " << c.col;
+      continue;
+    }
+    ASSERT_NE(ed, nullptr) << c.grid;
+    EXPECT_EQ(ed->displayText(), c.editor) << c.grid << " " << c.col;
+    QTest::keyClick(ed, Qt::Key_Escape);
+  }
+}
+
+}  // namespace fc::test
