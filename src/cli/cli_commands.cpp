@@ -207,7 +207,8 @@ size_t planWriteBytes(const Plan& plan) {
   return n;
 }
 
-bool runPlan(const Plan& plan, Transaction& tx, std::string& output, WriteProgress& progress) {
+bool runPlan(const Plan& plan, Transaction& tx, std::string& output, WriteProgress& progress,
+             std::vector<uint8_t>* replyBytes) {
   std::vector<uint8_t> bytes;
   progress = {0, planWriteBytes(plan)};
   for (const Step& s : plan.steps) {
@@ -241,6 +242,7 @@ bool runPlan(const Plan& plan, Transaction& tx, std::string& output, WriteProgre
       output.clear();
       break;
   }
+  if (replyBytes != nullptr) *replyBytes = std::move(bytes);
   return true;
 }
 

@@ -701,16 +701,14 @@ int runField(const FieldCommand& c, const Options& o, Transaction& tx, const std
   return kExitUsage;
 }
 
-std::string plainJson(const std::vector<std::string>& command, const std::string& output) {
+std::string plainJson(const std::vector<std::string>& command, const std::string& output,
+                      const std::vector<uint8_t>& bytes) {
   JsonObject j;
   j.add("command", command.empty() ? "" : command[0]).add("ok", true).add("text", output);
-  std::vector<std::string> bytes;
-  if (!command.empty() && command[0] != "clock") {
-    std::istringstream s(output);
-    for (std::string w; s >> w && w.size() == 2 && hexDigitValue(w[0]) >= 0 && hexDigitValue(w[1]) >= 0;) bytes.push_back(w);
-    if (command[0] == "status" && !bytes.empty()) j.add("decoded", output.substr(3));
-  }
-  j.add("bytes", bytes);
+  // The clock's line shows its bytes rearranged and its weekday as a name:
+  // the bytes come from the reply, never from the text.
+  if (!command.empty() && command[0] == "status" && output.size() > 3) j.add("decoded", output.substr(3));
+  j.bytes("bytes", bytes.data(), bytes.size());
   return j.text();
 }
 

@@ -4,6 +4,7 @@
 #include "cli/cli_field.h"
 #include "cli/cli_json.h"
 #include "cli/cli_options.h"
+#include "common/sim_link.h"
 
 namespace fc::cli {
 namespace {
@@ -231,6 +232,34 @@ TEST(CliFieldPlan, BadArgumentsAreRefusedBeforeAnythingIsSent) {
   std::string error;
   EXPECT_TRUE(planField({"clock", "set", "29.02.28", "23:59:59"}, f, error)) << error;
   EXPECT_TRUE(planField({"clock", "set", "31.12.26", "00:00:00"}, f, error)) << error;
+}
+
+class CliRun : public test::SimLink {};
+
+// The "bytes" of a plain command are the bytes the controller sent, also
+// where the printed line shows them otherwise (the clock's weekday as a name).
+TEST_F(CliRun, JsonBytesAreTheReplyBytes) {
+  sim.write(sim::Memory::Clock, 0, {0x05, 0x59, 0x23, 0x04, 0x31, 0x12, 0x26});
+  sim.write(sim::Memory::Eeprom, 0x1F0, {0x01, 0xFF, 0x00, 0x7E});
+  struct Case {
+    std::vector<std::string> cmd;
+    std::string json;
+  };
+  const Case cases[] = {
+      {{"clock"},
+       R"({"command":"clock","ok":true,"text":"31.12.26 чт 23:59:05","bytes":["05","59","23","04","31","12","26"]})"},
+      {{"read", "ee", "1F0", "4"}, R"({"command":"read","ok":true,"text":"01 FF 00 7E","bytes":["01","FF","00","7E"]})"},
+      {{"write", "ee", "1F4", "AA"}, R"({"command":"write","ok":true,"text":"","bytes":[]})"},
+  };
+  for (const auto& c : cases) {
+    Plan plan;
+    std::string error, output;
+    ASSERT_TRUE(planCommand(c.cmd, true, plan, error)) << error;
+    WriteProgress progress;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(runPlan(plan, tx, output, progress, &bytes)) << link.status;
+    EXPECT_EQ(plainJson(c.cmd, output, bytes), c.json);
+  }
 }
 
 // Every string is valid JSON text in UTF-8, whatever bytes it was given: a
