@@ -149,6 +149,13 @@ bool planRaw(const std::vector<std::string>& cmd, bool tcp, Plan& plan, std::str
   const std::string sent = normalisePayload(s.request.code, payload, tcp);
   const Frame frame = buildFrame(0, s.request.code, sent);
   const ReplyShape shape = tcp ? tcpReplyShape(frame) : serialReplyShape(frame);
+  // The gateway counts what comes back in one byte: an exchange it cannot
+  // count is a command that cannot be made, refused before the link opens.
+  if (tcp && expectedCount(frame, shape) > kMaxExpected) {
+    error = "over TCP the request and its reply are too long for the gateway (" + std::to_string(frame.payload.size()) +
+            " payload bytes, " + std::to_string(shape.dataBytes) + " reply bytes)";
+    return false;
+  }
   s.takeAck = shape.acknowledge;
   s.take = shape.acknowledge ? 0 : static_cast<size_t>(shape.dataBytes);
   if (s.request.code == 1) payload.clear();  // the transaction sends none

@@ -128,6 +128,27 @@ TEST(CliPlan, BadCommandsAreRefusedBeforeAnythingIsSent) {
     EXPECT_FALSE(planCommand(cmd, false, plan, error)) << (cmd.empty() ? "(empty)" : cmd[0]);
     EXPECT_FALSE(error.empty());
   }
+  // The gateway counts the bytes that come back in one byte: the request's
+  // length plus 9, plus the reply's data.
+  struct LengthCase {
+    std::vector<std::string> cmd;
+    bool tcp;
+    bool fits;
+  };
+  const LengthCase lengthCases[] = {
+      {{"raw", "6", "F0000000"}, true, true},   // 6 + 9 + 240
+      {{"raw", "6", "F1000000"}, true, false},  // 6 + 9 + 241
+      {{"raw", "6", "FF000000"}, true, false},
+      {{"raw", "6", "FF000000"}, false, true},  // the line has no such count
+      {{"raw", "3", std::string(488, '0')}, true, true},  // 244 payload bytes, acknowledged
+      {{"raw", "3", std::string(490, '0')}, true, false},
+      {{"raw", "3", std::string(490, '0')}, false, true},
+  };
+  for (const auto& c : lengthCases) {
+    Plan plan;
+    std::string error;
+    EXPECT_EQ(planCommand(c.cmd, c.tcp, plan, error), c.fits) << c.cmd[2].size() << (c.tcp ? " tcp: " : ": ") << error;
+  }
 }
 
 TEST(CliOptions, LinksAndDefaults) {

@@ -202,6 +202,8 @@ check "odd hex" 2 "$usage_re" -- "${link[@]}" write ram 0 123
 check "bad memory" 2 "$usage_re" -- "${link[@]}" read rom 0 1
 check "bad address option" 2 "$usage_re" -- --address 123 "${link[@]}" status
 check "bad tcp" 2 "$usage_re" -- --tcp 127.0.0.1 status
+# A reply longer than the gateway can count: nothing can be sent, so no link failure.
+check "raw too long for the gateway" 2 "$usage_re" -- "${link[@]}" raw 6 FF000000
 
 echo "fire-cli ($mode): $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
