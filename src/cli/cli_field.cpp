@@ -457,10 +457,15 @@ int search(const FieldCommand& c, const Options& o, Transaction& tx) {
   const uint8_t start = searchStart(c.searchFrom >= 0 ? uint8_t(c.searchFrom) : tx.link().address);
   const auto found = searchAddress(
       tx, start, [&](uint8_t a) { tx.link().address = a; },
-      [] {
+      [&] {
+        // A serial line that went away sends nothing more: no address
+        // after this one is tried, and none is "not found".
+        if (!tx.link().open) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return true;
       });
+  if (!found && !tx.link().open)
+    return failed(o, "search", statusText(tx) + " (the search stopped at " + ByteToHex(tx.link().address) + ")");
   if (!found) return failed(o, "search", "Не найден");
   if (o.json) {
     JsonObject j;

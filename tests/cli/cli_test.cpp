@@ -283,6 +283,47 @@ TEST_F(CliRun, JsonBytesAreTheReplyBytes) {
   }
 }
 
+// A serial line that fails its exchanges, and after `lostAt` of them is gone.
+class LineThatGoes : public Transport {
+ public:
+  explicit LineThatGoes(int lostAt) : m_lostAt(lostAt) {}
+  bool tcp() const override { return false; }
+  ResultCode exchange(Exchange&) override {
+    m_lost = ++m_exchanges >= m_lostAt;
+    return m_lost ? ResultCode::PortClosed : ResultCode::NoReply;
+  }
+  bool lost() const override { return m_lost; }
+
+ private:
+  int m_lostAt;
+  int m_exchanges = 0;
+  bool m_lost = false;
+};
+
+// An adapter pulled during the search is said as such where it happened,
+// not as an address search that found nothing.
+TEST(CliSearch, ALineThatGoesAwayEndsTheSearch) {
+  ConsoleState state;
+  LinkState link;
+  LineThatGoes line(3);
+  link.name = "/dev/ttyUSB0";
+  link.transport = &line;
+  link.open = true;
+  Transaction tx(state, link);
+  int exchanges = 0;
+  tx.setObserver([&](const ExchangeRecord&) { ++exchanges; });
+  FieldCommand f;
+  std::string error;
+  ASSERT_TRUE(planField({"search", "--from", "F0"}, f, error)) << error;
+  Options o;
+  o.link = LinkKind::Device;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runField(f, o, tx), kExitFailed);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exchanges, 3) << "F0 and F1 unanswered, the line gone at F2";
+  EXPECT_EQ(said, "Порт закрыт (the search stopped at F2)\n");
+}
+
 // Every string is valid JSON text in UTF-8, whatever bytes it was given: a
 // reader refuses the whole line over one stray byte.
 TEST(CliJson, AnyBytesGiveValidJson) {
