@@ -586,8 +586,10 @@ bool planField(const std::vector<std::string>& cmd, FieldCommand& f, std::string
       text.append(piece.substr(0, at));
       return !nul;
     });
+    // Its line counted as the reader counts them: by CR where no LF ends one.
+    const char lineEnd = text.find('\n') == std::string::npos ? '\r' : '\n';
     if (nul)
-      return badUsage(error, f.file + ":" + std::to_string(1 + std::count(text.begin(), text.end(), '\n')) +
+      return badUsage(error, f.file + ":" + std::to_string(1 + std::count(text.begin(), text.end(), lineEnd)) +
                                  ": a NUL byte, which no configuration file holds");
     if (!read) return badUsage(error, "cannot read " + f.file);
     if (auto e = parseConfiguration(text, f.config)) return badUsage(error, f.file + ":" + std::to_string(e->line) + ": " + e->message);
