@@ -149,6 +149,13 @@ bool planRaw(const std::vector<std::string>& cmd, bool tcp, Plan& plan, std::str
   const std::string sent = normalisePayload(s.request.code, payload, tcp);
   const Frame frame = buildFrame(0, s.request.code, sent);
   const ReplyShape shape = tcp ? tcpReplyShape(frame) : serialReplyShape(frame);
+  // The gateway counts what comes back in one byte: an exchange it cannot
+  // count is a command that cannot be made, refused before the link opens.
+  if (tcp && expectedCount(frame, shape) > kMaxExpected) {
+    error = "over TCP the request and its reply are too long for the gateway (" + std::to_string(frame.payload.size()) +
+            " payload bytes, " + std::to_string(shape.dataBytes) + " reply bytes)";
+    return false;
+  }
   s.takeAck = shape.acknowledge;
   s.take = shape.acknowledge ? 0 : static_cast<size_t>(shape.dataBytes);
   if (s.request.code == 1) payload.clear();  // the transaction sends none
@@ -207,7 +214,8 @@ size_t planWriteBytes(const Plan& plan) {
   return n;
 }
 
-bool runPlan(const Plan& plan, Transaction& tx, std::string& output, WriteProgress& progress) {
+bool runPlan(const Plan& plan, Transaction& tx, std::string& output, WriteProgress& progress,
+             std::vector<uint8_t>* replyBytes) {
   std::vector<uint8_t> bytes;
   progress = {0, planWriteBytes(plan)};
   for (const Step& s : plan.steps) {
@@ -241,6 +249,7 @@ bool runPlan(const Plan& plan, Transaction& tx, std::string& output, WriteProgre
       output.clear();
       break;
   }
+  if (replyBytes != nullptr) *replyBytes = std::move(bytes);
   return true;
 }
 

@@ -41,8 +41,10 @@ size_t planWriteBytes(const Plan& plan);
 // Runs the steps in order, stopping at the first failed exchange (false; the
 // status text is in tx.link().status, and output says how much of a split write
 // landed before it, "wrote 128 of 200 bytes", or is empty). On success output
-// holds the line to print (none for Show::Nothing). progress: how far the
-// writes got, either way.
-bool runPlan(const Plan& plan, Transaction& tx, std::string& output, WriteProgress& progress);
+// holds the line to print (none for Show::Nothing) and replyBytes, when
+// given, the reply bytes it was made from. progress: how far the writes got,
+// either way.
+bool runPlan(const Plan& plan, Transaction& tx, std::string& output, WriteProgress& progress,
+             std::vector<uint8_t>* replyBytes = nullptr);
 
 }  // namespace fc::cli

@@ -463,10 +463,15 @@ int search(const FieldCommand& c, const Options& o, Transaction& tx) {
   const uint8_t start = searchStart(c.searchFrom >= 0 ? uint8_t(c.searchFrom) : tx.link().address);
   const auto found = searchAddress(
       tx, start, [&](uint8_t a) { tx.link().address = a; },
-      [] {
+      [&] {
+        // A serial line that went away sends nothing more: no address
+        // after this one is tried, and none is "not found".
+        if (!tx.link().open) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return true;
       });
+  if (!found && !tx.link().open)
+    return failed(o, "search", statusText(tx) + " (the search stopped at " + ByteToHex(tx.link().address) + ")");
   if (!found) return failed(o, "search", "Не найден");
   if (o.json) {
     JsonObject j;
@@ -587,8 +592,10 @@ bool planField(const std::vector<std::string>& cmd, FieldCommand& f, std::string
       text.append(piece.substr(0, at));
       return !nul;
     });
+    // Its line counted as the reader counts them: by CR where no LF ends one.
+    const char lineEnd = text.find('\n') == std::string::npos ? '\r' : '\n';
     if (nul)
-      return badUsage(error, f.file + ":" + std::to_string(1 + std::count(text.begin(), text.end(), '\n')) +
+      return badUsage(error, f.file + ":" + std::to_string(1 + std::count(text.begin(), text.end(), lineEnd)) +
                                  ": a NUL byte, which no configuration file holds");
     if (!read) return badUsage(error, "cannot read " + f.file);
     if (auto e = parseConfiguration(text, f.config)) return badUsage(error, f.file + ":" + std::to_string(e->line) + ": " + e->message);
@@ -707,16 +714,14 @@ int runField(const FieldCommand& c, const Options& o, Transaction& tx, const std
   return kExitUsage;
 }
 
-std::string plainJson(const std::vector<std::string>& command, const std::string& output) {
+std::string plainJson(const std::vector<std::string>& command, const std::string& output,
+                      const std::vector<uint8_t>& bytes) {
   JsonObject j;
   j.add("command", command.empty() ? "" : command[0]).add("ok", true).add("text", output);
-  std::vector<std::string> bytes;
-  if (!command.empty() && command[0] != "clock") {
-    std::istringstream s(output);
-    for (std::string w; s >> w && w.size() == 2 && hexDigitValue(w[0]) >= 0 && hexDigitValue(w[1]) >= 0;) bytes.push_back(w);
-    if (command[0] == "status" && !bytes.empty()) j.add("decoded", output.substr(3));
-  }
-  j.add("bytes", bytes);
+  // The clock's line shows its bytes rearranged and its weekday as a name:
+  // the bytes come from the reply, never from the text.
+  if (!command.empty() && command[0] == "status" && output.size() > 3) j.add("decoded", output.substr(3));
+  j.bytes("bytes", bytes.data(), bytes.size());
   return j.text();
 }
 

@@ -44,8 +44,10 @@ std::string linkDescription(const Options& o);
 int runField(const FieldCommand& c, const Options& o, Transaction& tx,
              const std::function<void()>& reconnect = {});
 
-// The JSON object of the plain commands (status, clock, read, write, raw).
-std::string plainJson(const std::vector<std::string>& command, const std::string& output);
+// The JSON object of the plain commands (status, clock, read, write, raw):
+// the printed line and the reply bytes it was made from.
+std::string plainJson(const std::vector<std::string>& command, const std::string& output,
+                      const std::vector<uint8_t>& bytes);
 // A failure; a failed write also says how far it got ("written", "of").
 std::string failureJson(const std::string& verb, int exitCode, const std::string& status,
                         const WriteProgress* progress = nullptr);

@@ -154,7 +154,9 @@ std::optional<ConfigError> Reader::run(const std::string& text) {
   std::istringstream in(text);
   std::string raw;
   int number = 0;
-  while (std::getline(in, raw)) {
+  // A file without one LF was saved with CR alone ending its lines.
+  const char lineEnd = text.find('\n') == std::string::npos ? '\r' : '\n';
+  while (std::getline(in, raw, lineEnd)) {
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);

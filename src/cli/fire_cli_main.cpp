@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
   }
   int code = 0;
   std::string output;
+  std::vector<uint8_t> replyBytes;
   if (isField) {
     // Only between polls of a follow, to the gateway or device the command
     // was given; a connection that is up or still being made is left as it
@@ -131,12 +132,12 @@ int main(int argc, char** argv) {
       (void)client.reactivate(opt.timeoutMs);
     };
     code = cli::runField(field, opt, tx, reconnect);
-  } else if (!cli::runPlan(plan, tx, output, progress)) {
+  } else if (!cli::runPlan(plan, tx, output, progress, &replyBytes)) {
     // A split write that failed part-way says how much landed.
     const std::string status = link.status.empty() ? "exchange failed" : link.status;
     code = linkError(opt, output.empty() ? status : status + " (" + output + ")", &progress);
   } else if (opt.json) {
-    std::printf("%s\n", cli::plainJson(opt.command, output).c_str());
+    std::printf("%s\n", cli::plainJson(opt.command, output, replyBytes).c_str());
   } else if (plan.show != cli::Show::Nothing) {
     std::printf("%s\n", output.c_str());
   }

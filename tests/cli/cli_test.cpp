@@ -4,6 +4,7 @@
 #include "cli/cli_field.h"
 #include "cli/cli_json.h"
 #include "cli/cli_options.h"
+#include "common/sim_link.h"
 
 namespace fc::cli {
 namespace {
@@ -127,6 +128,27 @@ TEST(CliPlan, BadCommandsAreRefusedBeforeAnythingIsSent) {
     EXPECT_FALSE(planCommand(cmd, false, plan, error)) << (cmd.empty() ? "(empty)" : cmd[0]);
     EXPECT_FALSE(error.empty());
   }
+  // The gateway counts the bytes that come back in one byte: the request's
+  // length plus 9, plus the reply's data.
+  struct LengthCase {
+    std::vector<std::string> cmd;
+    bool tcp;
+    bool fits;
+  };
+  const LengthCase lengthCases[] = {
+      {{"raw", "6", "F0000000"}, true, true},   // 6 + 9 + 240
+      {{"raw", "6", "F1000000"}, true, false},  // 6 + 9 + 241
+      {{"raw", "6", "FF000000"}, true, false},
+      {{"raw", "6", "FF000000"}, false, true},  // the line has no such count
+      {{"raw", "3", std::string(488, '0')}, true, true},  // 244 payload bytes, acknowledged
+      {{"raw", "3", std::string(490, '0')}, true, false},
+      {{"raw", "3", std::string(490, '0')}, false, true},
+  };
+  for (const auto& c : lengthCases) {
+    Plan plan;
+    std::string error;
+    EXPECT_EQ(planCommand(c.cmd, c.tcp, plan, error), c.fits) << c.cmd[2].size() << (c.tcp ? " tcp: " : ": ") << error;
+  }
 }
 
 TEST(CliOptions, LinksAndDefaults) {
@@ -231,6 +253,75 @@ TEST(CliFieldPlan, BadArgumentsAreRefusedBeforeAnythingIsSent) {
   std::string error;
   EXPECT_TRUE(planField({"clock", "set", "29.02.28", "23:59:59"}, f, error)) << error;
   EXPECT_TRUE(planField({"clock", "set", "31.12.26", "00:00:00"}, f, error)) << error;
+}
+
+class CliRun : public test::SimLink {};
+
+// The "bytes" of a plain command are the bytes the controller sent, also
+// where the printed line shows them otherwise (the clock's weekday as a name).
+TEST_F(CliRun, JsonBytesAreTheReplyBytes) {
+  sim.write(sim::Memory::Clock, 0, {0x05, 0x59, 0x23, 0x04, 0x31, 0x12, 0x26});
+  sim.write(sim::Memory::Eeprom, 0x1F0, {0x01, 0xFF, 0x00, 0x7E});
+  struct Case {
+    std::vector<std::string> cmd;
+    std::string json;
+  };
+  const Case cases[] = {
+      {{"clock"},
+       R"({"command":"clock","ok":true,"text":"31.12.26 чт 23:59:05","bytes":["05","59","23","04","31","12","26"]})"},
+      {{"read", "ee", "1F0", "4"}, R"({"command":"read","ok":true,"text":"01 FF 00 7E","bytes":["01","FF","00","7E"]})"},
+      {{"write", "ee", "1F4", "AA"}, R"({"command":"write","ok":true,"text":"","bytes":[]})"},
+  };
+  for (const auto& c : cases) {
+    Plan plan;
+    std::string error, output;
+    ASSERT_TRUE(planCommand(c.cmd, true, plan, error)) << error;
+    WriteProgress progress;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(runPlan(plan, tx, output, progress, &bytes)) << link.status;
+    EXPECT_EQ(plainJson(c.cmd, output, bytes), c.json);
+  }
+}
+
+// A serial line that fails its exchanges, and after `lostAt` of them is gone.
+class LineThatGoes : public Transport {
+ public:
+  explicit LineThatGoes(int lostAt) : m_lostAt(lostAt) {}
+  bool tcp() const override { return false; }
+  ResultCode exchange(Exchange&) override {
+    m_lost = ++m_exchanges >= m_lostAt;
+    return m_lost ? ResultCode::PortClosed : ResultCode::NoReply;
+  }
+  bool lost() const override { return m_lost; }
+
+ private:
+  int m_lostAt;
+  int m_exchanges = 0;
+  bool m_lost = false;
+};
+
+// An adapter pulled during the search is said as such where it happened,
+// not as an address search that found nothing.
+TEST(CliSearch, ALineThatGoesAwayEndsTheSearch) {
+  ConsoleState state;
+  LinkState link;
+  LineThatGoes line(3);
+  link.name = "/dev/ttyUSB0";
+  link.transport = &line;
+  link.open = true;
+  Transaction tx(state, link);
+  int exchanges = 0;
+  tx.setObserver([&](const ExchangeRecord&) { ++exchanges; });
+  FieldCommand f;
+  std::string error;
+  ASSERT_TRUE(planField({"search", "--from", "F0"}, f, error)) << error;
+  Options o;
+  o.link = LinkKind::Device;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runField(f, o, tx), kExitFailed);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exchanges, 3) << "F0 and F1 unanswered, the line gone at F2";
+  EXPECT_EQ(said, "Порт закрыт (the search stopped at F2)\n");
 }
 
 // Every string is valid JSON text in UTF-8, whatever bytes it was given: a

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli/config_file.h"
 #include "cli/config_link.h"
 
@@ -57,6 +59,20 @@ TEST(ConfigFile, WhatIsWrittenReadsBackTheSame) {
   Configuration again;
   EXPECT_FALSE(parseConfiguration(crlf, again));
   EXPECT_EQ(again, c);
+  // So are lines ended by CR alone, with a bad line named by its number.
+  std::string cr = text;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  again = {};
+  const auto crError = parseConfiguration(cr, again);
+  EXPECT_FALSE(crError) << crError->line << ": " << crError->message;
+  EXPECT_EQ(again, c);
+  const size_t timer = cr.find("\rtimer 1 ");
+  ASSERT_NE(timer, std::string::npos);
+  cr.replace(timer + 1, 7, "timer 5");
+  const auto bad = parseConfiguration(cr, again);
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->line, 1 + int(std::count(cr.begin(), cr.begin() + long(timer), '\r')) + 1);
+  EXPECT_NE(bad->message.find("timer 5 out of order"), std::string::npos) << bad->message;
 }
 
 // Replaces the first line starting with `from` by `to` (or drops it).

@@ -97,6 +97,12 @@ expect "verify of a file with a NUL" 2 "with-zero.conf:$(($(wc -l <"$tmp/site.lf
 if [ "$mode" = native ]; then
   run "${src[@]}" restore /dev/zero; expect "restore of an endless device" 2 '/dev/zero:1: a NUL byte'
 fi
+# Lines ended by CR alone read as lines, and a NUL is named by its line there too.
+tr '\n' '\r' <"$tmp/site.lf" >"$tmp/site.cr"
+run "${src[@]}" verify "$(cli_path "$tmp/site.cr")"; expect "verify of a file with CR line ends" 0 '^no differences$'
+tr '\n' '\r' <"$tmp/with-zero.conf" >"$tmp/with-zero.cr"
+run "${src[@]}" verify "$(cli_path "$tmp/with-zero.cr")"
+expect "verify of a CR file with a NUL" 2 "with-zero.cr:$(($(wc -l <"$tmp/site.lf") + 1)): a NUL byte"
 
 # The other field commands on the same controller.
 run "${src[@]}" tables; expect "tables" 0 '^devices \(count 0\)' '^reactions \(count 96\)' '^timers \(count 255\)' '^  31 [0-9A-F]{2} [0-9]{2} [0-9]{2} [0-9]{2}$'

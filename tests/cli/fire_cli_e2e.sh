@@ -76,6 +76,9 @@ for face in tcp serial echo; do
   [ "$face" = tcp ] && no_reply="Нет ответа tcp"
   check "$face status" 0 "$status_re" -- "${link[@]}" status
   check "$face clock" 0 '[0-9]{2}\.[0-9]{2}\.[0-9]{2} .. [0-9]{2}:[0-9]{2}:[0-9]{2}' -- "${link[@]}" clock
+  # The seven clock bytes as the controller sent them, not parsed from the line.
+  check "$face clock json" 0 '\{"command":"clock","ok":true,"text":"[^"]+","bytes":\[("[0-9A-F]{2}",){6}"[0-9A-F]{2}"\]\}' \
+    -- "${link[@]}" --json clock
   check "$face write ee" 0 '' -- "${link[@]}" write ee 1F0 "01 FF 00 7e"
   check "$face read ee" 0 '01 FF 00 7E' -- "${link[@]}" read ee 1F0 4
   # Across two flash page boundaries: three exchanges of 64, 128 and 8 bytes.
@@ -199,6 +202,8 @@ check "odd hex" 2 "$usage_re" -- "${link[@]}" write ram 0 123
 check "bad memory" 2 "$usage_re" -- "${link[@]}" read rom 0 1
 check "bad address option" 2 "$usage_re" -- --address 123 "${link[@]}" status
 check "bad tcp" 2 "$usage_re" -- --tcp 127.0.0.1 status
+# A reply longer than the gateway can count: nothing can be sent, so no link failure.
+check "raw too long for the gateway" 2 "$usage_re" -- "${link[@]}" raw 6 FF000000
 
 echo "fire-cli ($mode): $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
