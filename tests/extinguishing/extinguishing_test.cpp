@@ -141,5 +141,37 @@ TEST_F(ExtinguishingOnForm, GroupFromEdNgrAndKeyFromTheToggle) {
                                       {27, 3}, {31, 3}}));
 }
 
+// The two settings as the window sends them: the route time of the group in
+// edNgr at the moment of the action, the line number on its own.
+TEST_F(ExtinguishingOnForm, SettingsGoToTheirEepromBytes) {
+  connectTcp();
+  struct Case {
+    const char* group;
+    const char* control;
+    const char* edit;  // typed before, when not null
+    const char* typed;
+    Bytes want;        // code, then payload
+  };
+  const Case cases[] = {
+      {"3", "sbTmarsh", nullptr, nullptr, {4, 0x01, 0xE3, 0x02}},
+      {"3", "edTmarsh", "edTmarsh", "300", {5, 0xE3, 0x02, 0x2C}},
+      {"31", "edTmarsh", "edTmarsh", "5", {5, 0xFF, 0x02, 0x05}},
+      {"64", "sbTmarsh", nullptr, nullptr, {4, 0x01, 0x20, 0x03}},
+      {"0", "sbRdNmagis", nullptr, nullptr, {4, 0x01, 0x07, 0x00}},
+      {"0", "edNmagis", "edNmagis", "256", {5, 0x07, 0x00, 0x00}},
+      {"0", "edNmagis", "edNmagis", "-1", {5, 0x07, 0x00, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    edit("edNgr")->setText(c.group);
+    if (c.edit) edit(c.edit)->setText(c.typed);
+    sim->clearLog();
+    if (c.edit) QTest::mouseDClick(edit(c.control), Qt::LeftButton);
+    else click(c.control);
+    std::vector<Bytes> sent;
+    for (const auto& f : sim->requests()) sent.emplace_back(f.begin() + 2, f.end() - 1);
+    EXPECT_EQ(sent, std::vector<Bytes>{c.want}) << c.control << " " << c.group << " " << (c.typed ? c.typed : "");
+  }
+}
+
 }  // namespace
 }  // namespace fc::test

@@ -199,6 +199,20 @@ TEST_F(SerialTransaction, PayloadNormalisationOnTheWire) {
   EXPECT_EQ(line.wire[4].value, 0xFB);
 }
 
+// The ninth bit marks the address; nothing is doubled on the line, where
+// 0xFF is a byte like any other (the gateway's doubling is its own framing).
+TEST_F(SerialTransaction, StuffByteGoesOnceWithTheAddressOnlyMarked) {
+  link.address = 0xFF;
+  state.currentCommand = 7;
+  state.payload = "FF 00 01 FF";
+  // FF ^ 06 ^ 07 ^ FF ^ 00 ^ 01 ^ FF: the checksum is 0xFF as well.
+  replyWith({0xFF}, 8);
+  ASSERT_TRUE(tx.run()) << link.status;
+  const std::vector<SerialByte> wire = {{0xFF, M}, {0x06, S}, {0x07, S}, {0xFF, S},
+                                        {0x00, S}, {0x01, S}, {0xFF, S}, {0xFF, S}};
+  EXPECT_EQ(line.wire, wire);
+}
+
 TEST_F(SerialTransaction, BadChecksumKeepsBytesButFails) {
   state.currentCommand = 33;
   state.payload = "01";

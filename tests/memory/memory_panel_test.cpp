@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "common/form_fixture.h"
+#include "common/sim_link.h"
 #include "memory/memory_panel.h"
 #include "window/string_grid.h"
 
@@ -77,6 +78,36 @@ TEST_F(MemoryTest, EachRowWritesTheCountedCells) {
     auto expected = seq(0xB0, 12);
     expected.resize(16, 0x00);  // the four cells behind the count are not written
     EXPECT_EQ(sim->read(r.memory, r.at, 16), expected) << r.write;
+  }
+}
+
+// Code, count and address as they go out, low address byte first; the
+// 0xFF among the data crosses the gateway doubled and arrives once.
+TEST_F(MemoryTest, EachRowSendsItsCodesAndItsAddressLowByteFirst) {
+  struct Case {
+    const RowCase& row;
+    const char* addressText;
+    SeenRequest write;
+    SeenRequest read;
+  };
+  const Case cases[] = {
+      {kRows[0], "012345", {7, {0x45, 0x23, 0x01, 0xA1, 0xFF, 0x03}}, {6, {0x03, 0x45, 0x23, 0x01}}},
+      {kRows[1], "20", {9, {0x20, 0xA1, 0xFF, 0x03}}, {8, {0x03, 0x20}}},
+      {kRows[2], "1A0", {5, {0xA0, 0x01, 0xA1, 0xFF, 0x03}}, {4, {0x03, 0xA0, 0x01}}},
+      {kRows[3], "078", {3, {0x78, 0x00, 0xA1, 0xFF, 0x03}}, {2, {0x03, 0x78, 0x00}}},
+  };
+  for (const Case& c : cases) {
+    me(c.row.address)->setMaskText(c.addressText);
+    me(c.row.count)->setMaskText("03");
+    grid(c.row.grid)->setCell(0, 0, "A1");
+    grid(c.row.grid)->setCell(1, 0, "FF");
+    grid(c.row.grid)->setCell(2, 0, "03");
+    grid(c.row.grid)->setCell(3, 0, "77");  // behind the count
+    sim->clearLog();
+    click(c.row.write);
+    click(c.row.read);
+    EXPECT_EQ(seenRequests(*sim), (std::vector<SeenRequest>{c.write, c.read})) << c.row.write;
+    EXPECT_EQ(grid(c.row.grid)->rowTexts(0).mid(0, 4), (QStringList{"A1", "FF", "03", "  "})) << c.row.read;
   }
 }
 

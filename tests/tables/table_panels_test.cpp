@@ -210,6 +210,49 @@ TEST_F(TablePanels, CountWritesTakeTheEditModulo256) {
   EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+// What each control of the two areas puts on the wire, byte for byte: a
+// stray byte after a count would land in the next count.
+TEST_F(TablePanels, EachControlSendsExactlyItsBytes) {
+  struct Cell {
+    int col, row;
+    const char* text;
+  };
+  struct Case {
+    const char* button;
+    const char* countEdit;  // typed before the click, when not null
+    const char* typed;
+    uint8_t stored;         // reaction and timer count in the EEPROM
+    std::vector<Cell> cells;
+    std::vector<SeenRequest> want;
+  };
+  const Case cases[] = {
+      {"btWkolRe", "edKolRE", "40", 0, {}, {{5, {0x02, 0x00, 0x28}}}},
+      {"btWkolRe", "edKolRE", "-1", 0, {}, {{5, {0x02, 0x00, 0xFF}}}},
+      {"btWkolTT", "edKolTT", "300", 0, {}, {{5, {0x03, 0x00, 0x2C}}}},
+      {"sbKolRe", nullptr, nullptr, 0, {}, {{4, {0x01, 0x02, 0x00}}}},
+      {"sbKolTT", nullptr, nullptr, 0, {}, {{4, {0x01, 0x03, 0x00}}}},
+      {"sbKolRe", nullptr, nullptr, 33, {}, {{4, {0x01, 0x02, 0x00}}, {4, {0x80, 0x00, 0x01}}, {4, {0x04, 0x80, 0x01}}}},
+      {"sbKolTT", nullptr, nullptr, 5, {}, {{4, {0x01, 0x03, 0x00}}, {4, {0x0F, 0x80, 0x02}}}},
+      {"btWreak", nullptr, nullptr, 1,
+       {{0, 1, "11"}, {0, 2, "82"}, {0, 3, "40"}, {0, 4, "FF"}},
+       {{4, {0x01, 0x02, 0x00}}, {5, {0x00, 0x01, 0x11, 0x82, 0x40, 0xFF}}}},
+      // Day 10 10:30 on the date 7F, then hour 31 on day 0 (a weekday mask).
+      {"btWrTimeT", nullptr, nullptr, 2,
+       {{0, 0, "7F"}, {0, 1, "10"}, {0, 2, "10"}, {0, 3, "30"}, {1, 0, "01"}, {1, 1, "00"}, {1, 2, "31"}, {1, 3, "00"}},
+       {{4, {0x01, 0x03, 0x00}}, {5, {0x80, 0x02, 0x9E, 0x52, 0x7F, 0xC0, 0x07, 0x01}}}},
+  };
+  for (const Case& c : cases) {
+    setEe(0x0002, {c.stored});
+    setEe(0x0003, {c.stored});
+    if (c.countEdit) edit(c.countEdit)->setText(c.typed);
+    StringGrid* g = std::string(c.button) == "btWreak" ? re : tt;
+    for (const Cell& cell : c.cells) g->setCell(cell.col, cell.row, cell.text);
+    sim->clearLog();
+    click(c.button);
+    EXPECT_EQ(seenRequests(*sim), c.want) << c.button << " " << (c.typed ? c.typed : "");
+  }
+}
+
 TEST_F(TablePanels, CountThatIsNotANumberSendsNothing) {
   for (auto [button, name] : {std::pair{"btWkolRe", "edKolRE"}, std::pair{"btWkolTT", "edKolTT"}}) {
     ui.messages.clear();
