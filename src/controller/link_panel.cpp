@@ -214,7 +214,11 @@ void LinkPanel::connectTcp() {
 void LinkPanel::tiTcpTimer() { m_tiTcp->stop(); }
 
 void LinkPanel::sbExitClick() {
-  if (m_ctx.link.open && !m_ctx.link.isTcp()) closeCom();
+  // Left while a handler waits for window messages: a key-file write runs to
+  // its end even then (stopped halfway it leaves a mixed list), and needs the
+  // port for its rest. The other loops end before their next exchange; the
+  // port closes with the program right after.
+  if (m_ctx.link.open && !m_ctx.link.isTcp() && !processingMessages()) closeCom();
   emit exitRequested();
 }
 
