@@ -189,12 +189,16 @@ void LinkPanel::connectTcp() {
     return;
   }
   m_tcp.close();
+  const unsigned attempt = ++m_connectAttempts;
   bool started = m_tcp.startConnect(m_edIP->text().trimmed().toStdString(),
                                     static_cast<uint16_t>(*port));
   // Wait at most one tick of tiTcp for the connection, keeping the window alive.
   m_tiTcp->start();
   while (started && m_tiTcp->isActive() && !m_tcp.pollConnected(2)) processMessages();
   m_tiTcp->stop();
+  // "Порт" clicked again during the wait connected anew, with the socket and
+  // the fields of its own time: what it found stands.
+  if (attempt != m_connectAttempts) return;
   // A COM port chosen during the wait ends the attempt: the socket goes, and
   // the indicator and status stay as that choice (or a port it opened) left them.
   if (!m_ctx.link.isTcp()) {

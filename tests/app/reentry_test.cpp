@@ -140,6 +140,11 @@ TEST_F(ReentryTest, PortClickedAgainDuringTheConnectionWait) {
   EXPECT_EQ(form->linkPanel().tcpClient().active(), open);
   EXPECT_FALSE(form->linkPanel().tcpClient().connecting());
   EXPECT_EQ(status().toStdString(), open ? "Соед. установлено" : "Нет соединения");
+  // The journal names the gateway the events come from: the one the second
+  // click reached, not the one the first click was still waiting for.
+  if (open) {
+    EXPECT_EQ(form->linkPanel().linkText().toStdString(), "TCP 127.0.0.1:" + std::to_string(gateway->port()));
+  }
 }
 
 }  // namespace fc::test
