@@ -190,8 +190,9 @@ void LinkPanel::connectTcp() {
   }
   m_tcp.close();
   const unsigned attempt = ++m_connectAttempts;
-  bool started = m_tcp.startConnect(m_edIP->text().trimmed().toStdString(),
-                                    static_cast<uint16_t>(*port));
+  // Taken now: the fields may be edited during the wait.
+  const QString ip = m_edIP->text().trimmed();
+  bool started = m_tcp.startConnect(ip.toStdString(), static_cast<uint16_t>(*port));
   // Wait at most one tick of tiTcp for the connection, keeping the window alive.
   m_tiTcp->start();
   while (started && m_tiTcp->isActive() && !m_tcp.pollConnected(2)) processMessages();
@@ -206,7 +207,7 @@ void LinkPanel::connectTcp() {
     return;
   }
   if (started && (m_tcp.active() || m_tcp.pollConnected(0))) {
-    m_linkText = "TCP " + m_edIP->text().trimmed() + ":" + QString::number(*port);
+    m_linkText = "TCP " + ip + ":" + QString::number(*port);
     m_ctx.link.setStatus(ResultCode::Connected);
     setIndicator(true);
   } else {
