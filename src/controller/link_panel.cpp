@@ -189,12 +189,17 @@ void LinkPanel::connectTcp() {
     return;
   }
   m_tcp.close();
-  bool started = m_tcp.startConnect(m_edIP->text().trimmed().toStdString(),
-                                    static_cast<uint16_t>(*port));
+  const unsigned attempt = ++m_connectAttempts;
+  // Taken now: the fields may be edited during the wait.
+  const QString ip = m_edIP->text().trimmed();
+  bool started = m_tcp.startConnect(ip.toStdString(), static_cast<uint16_t>(*port));
   // Wait at most one tick of tiTcp for the connection, keeping the window alive.
   m_tiTcp->start();
   while (started && m_tiTcp->isActive() && !m_tcp.pollConnected(2)) processMessages();
   m_tiTcp->stop();
+  // "Порт" clicked again during the wait connected anew, with the socket and
+  // the fields of its own time: what it found stands.
+  if (attempt != m_connectAttempts) return;
   // A COM port chosen during the wait ends the attempt: the socket goes, and
   // the indicator and status stay as that choice (or a port it opened) left them.
   if (!m_ctx.link.isTcp()) {
@@ -202,7 +207,7 @@ void LinkPanel::connectTcp() {
     return;
   }
   if (started && (m_tcp.active() || m_tcp.pollConnected(0))) {
-    m_linkText = "TCP " + m_edIP->text().trimmed() + ":" + QString::number(*port);
+    m_linkText = "TCP " + ip + ":" + QString::number(*port);
     m_ctx.link.setStatus(ResultCode::Connected);
     setIndicator(true);
   } else {
@@ -214,7 +219,11 @@ void LinkPanel::connectTcp() {
 void LinkPanel::tiTcpTimer() { m_tiTcp->stop(); }
 
 void LinkPanel::sbExitClick() {
-  if (m_ctx.link.open && !m_ctx.link.isTcp()) closeCom();
+  // Left while a handler waits for window messages: a key-file write runs to
+  // its end even then (stopped halfway it leaves a mixed list), and needs the
+  // port for its rest. The other loops end before their next exchange; the
+  // port closes with the program right after.
+  if (m_ctx.link.open && !m_ctx.link.isTcp() && !processingMessages()) closeCom();
   emit exitRequested();
 }
 

@@ -78,6 +78,7 @@ class LinkPanel : public QObject {
   QTimer* m_tiTcp;
   bool m_statusQueued = false;
   QString m_linkText;
+  unsigned m_connectAttempts = 0;  // a connect started inside another's wait outdates it
 };
 
 }  // namespace fc

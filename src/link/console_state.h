@@ -19,8 +19,8 @@ struct ConsoleState {
   int32_t eventMemoryTop = 0x100000;   // EventMemoryTop: eight chips until read
   int32_t keyListEnd = 0x000020;       // KeyListEnd as last listed or written
   int32_t tabl = 0x000020;             // Tabl as last read from the clock chip or written
-  // Counts the key list erases and writes, which empty the event table by
-  // setting its pointers anew: an event read that let them run in between
+  // Counts the event erases and the key list erases and writes, which empty
+  // the event table by setting its pointers anew: an event read that let them run in between
   // must not mark its older End as read.
   unsigned eventTableResets = 0;
   // Set while a key-file write is under way: the old event table may lie

@@ -141,6 +141,10 @@ void EventLogPanel::sbClrSobClick() {
   if (!m_ctx.exchange(tablRead())) return;
   uint8_t tabl[3];
   std::copy_n(m_ctx.state.replyBuffer.begin(), 3, tabl);
+  // Empties the table as a key list erase does: an event read waiting between
+  // its chunks must not mark its older End read (a lost reply may still have
+  // been a write that landed).
+  ++m_ctx.state.eventTableResets;
   if (!m_ctx.exchange(eraseWrite(tabl))) return;
   m_edKsob->setText("0");
 }

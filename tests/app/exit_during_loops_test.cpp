@@ -1,12 +1,17 @@
 // Leaving the window while a loop lets window messages in: the loop ends
 // after its current exchange instead of running on behind a closed window.
+#include <QComboBox>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
 #include "common/form_fixture.h"
 #include "controller/identity_panel.h"
 #include "poll/event_log_panel.h"
+#include "sim/memory_map.h"
+#include "sim/serial_face.h"
 #include "window/widgets.h"
 
 namespace fc::test {
@@ -98,5 +103,55 @@ TEST_F(FormFixture, LeavingEndsTheAddressSearch) {
     EXPECT_LE(sim->requests().size(), 1u) << "tries after leaving, close button " << closeButton;
   }
 }
+
+}  // namespace fc::test
+
+namespace fc::test {
+
+// A key-file write is not cut short by leaving: stopped halfway it would
+// leave the controller a list of old and new records. Over a COM port it
+// must still have its port for the rest of the file.
+class LeavingDuringAKeyFileWriteOverCom : public FormFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    FormFixture::SetUp();
+    face = std::make_unique<sim::SerialFace>(*sim);
+    ASSERT_TRUE(face->start(false));
+    sim->setBusAddress(0x10);
+    ctl<QComboBox>("cbNcomm")->setEditText(QString::fromStdString(face->slavePath()));
+    click("sbOnOfRs");
+    ASSERT_TRUE(form->link().open) << status().toStdString();
+  }
+  void TearDown() override {
+    form.reset();
+    face->stop();
+    FormFixture::TearDown();
+  }
+  std::unique_ptr<sim::SerialFace> face;
+  QTemporaryDir dir;
+};
+
+TEST_P(LeavingDuringAKeyFileWriteOverCom, RunsToItsEnd) {
+  const bool closeButton = GetParam();
+  QByteArray text;
+  for (int i = 0; i < 40; ++i) text += "1122334455\n";  // two chunks
+  ui.nextFile = dir.filePath("keys.txt");
+  QFile f(ui.nextFile);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+  f.close();
+  if (closeButton) form->show();
+  QSignalSpy exits(form.get(), &Form1::exitRequested);
+  QTimer::singleShot(0, form.get(), [&] { closeButton ? (void)form->close() : form->sbExitClick(); });
+  click("sbWtm");
+  EXPECT_EQ(exits.count(), 1);
+  EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
+  const auto end = sim->read(sim::Memory::Flash, sim::map::flKeyListEnd, 3);
+  EXPECT_EQ(end[0] | end[1] << 8 | end[2] << 16, 0xE8) << "the old end pointer over a half-written list";
+  EXPECT_EQ(sim->eventPointers().tabl, 0xE8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeavingDuringAKeyFileWriteOverCom, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "CloseButton" : "AltX"); });
 
 }  // namespace fc::test

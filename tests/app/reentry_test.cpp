@@ -127,6 +127,20 @@ TEST_F(ReentryTest, ComOpenedDuringTheConnectionWaitStaysOpen) {
   EXPECT_EQ(status().toStdString(), "Порт открыт");
 }
 
+// The engineer edits the gateway fields while "Порт" waits: the link the
+// journal names is the one the click was made to.
+TEST_F(ReentryTest, GatewayFieldsEditedDuringTheConnectionWait) {
+  stallConnect();
+  const QString port = edit("edPort")->text();
+  during([&] {
+    edit("edIP")->setText("localhost");
+    edit("edPort")->setText("1001");
+    gatewayAnswers();
+  }, [&] { click("sbOnOfRs"); });
+  ASSERT_TRUE(form->link().open) << status().toStdString();
+  EXPECT_EQ(form->linkPanel().linkText().toStdString(), "TCP 127.0.0.1:" + port.toStdString());
+}
+
 // A second click on "Порт" while the first one waits, this time at a gateway
 // that answers: the link ends up open or closed, never in between.
 TEST_F(ReentryTest, PortClickedAgainDuringTheConnectionWait) {
@@ -140,6 +154,11 @@ TEST_F(ReentryTest, PortClickedAgainDuringTheConnectionWait) {
   EXPECT_EQ(form->linkPanel().tcpClient().active(), open);
   EXPECT_FALSE(form->linkPanel().tcpClient().connecting());
   EXPECT_EQ(status().toStdString(), open ? "Соед. установлено" : "Нет соединения");
+  // The journal names the gateway the events come from: the one the second
+  // click reached, not the one the first click was still waiting for.
+  if (open) {
+    EXPECT_EQ(form->linkPanel().linkText().toStdString(), "TCP 127.0.0.1:" + std::to_string(gateway->port()));
+  }
 }
 
 }  // namespace fc::test

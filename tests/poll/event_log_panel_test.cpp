@@ -189,10 +189,10 @@ TEST_F(EventLogPanelTest, CountWithInconsistentWrapIsNotShownNegative) {
 }
 
 // Between two chunks of an event read the window takes clicks. One that
-// empties the event table (the key list erased or written anew), or that
-// moves the controller address, ends the read unmarked: its mark would set
-// Beg back to the End it read before, bringing stale records back as unread,
-// or would land in another controller.
+// empties the event table (the events or the key list erased, the key list
+// written anew), or that moves the controller address, ends the read
+// unmarked: its mark would set Beg back to the End it read before, bringing
+// stale records back as unread, or would land in another controller.
 struct DuringEventRead {
   const char* name;
   std::function<void(Form1&)> act;
@@ -238,7 +238,12 @@ INSTANTIATE_TEST_SUITE_P(
                         [](Form1& f) { f.findChild<QAbstractButton*>("sbWtm")->click(); }, 0x30u,
                         "1122334455\n1122334466\n1122334477\n"},
         DuringEventRead{"AddressMoved",
-                        [](Form1& f) { emit f.findChild<SpinButton*>("spAddrK")->upClicked(); }, 0x20u}),
+                        [](Form1& f) { emit f.findChild<SpinButton*>("spAddrK")->upClicked(); }, 0x20u},
+        // "Стир соб" sets Beg and End to Tabl: a mark of the End read before
+        // would put Beg past End, and the next read take the rest of the
+        // flash up to the top for unread records.
+        DuringEventRead{"EventsErased",
+                        [](Form1& f) { f.findChild<QAbstractButton*>("sbClrSob")->click(); }, 0x20u}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventLogPanelTest, EraseSetsBegAndEndToTabl) {
