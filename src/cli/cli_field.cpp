@@ -167,8 +167,9 @@ struct EventPrinter {
   bool csv;
   std::vector<std::pair<EventRecord, uint32_t>> records;
   bool lost = false;
-  // Followed but left unread, every poll offers the same records again: each
-  // is printed once, by its flash address, while it stays in the unread part.
+  // Followed, a read left unread (--peek, or broken between its chunks) has
+  // the next poll offer the same records again: each is printed once, by its
+  // flash address, while it stays in the unread part.
   bool onlyNew = false;
   std::set<uint32_t> shown, shownNow;
 
@@ -201,6 +202,8 @@ struct EventPrinter {
     if (onlyNew) {
       // A whole read is the whole unread part; a broken one adds what it showed.
       if (r.outcome == EventReadOutcome::Kept) shown.swap(shownNow);
+      // Read now: their slots take new records once the ring comes round.
+      else if (r.outcome == EventReadOutcome::Done && r.marked) shown.clear();
       else shown.insert(shownNow.begin(), shownNow.end());
       shownNow.clear();
     }
@@ -339,7 +342,7 @@ int events(const FieldCommand& c, const Options& o, Transaction& tx, const std::
     const bool printed = r.outcome == EventReadOutcome::Done;
     return failed(o, "events", printed ? tx.link().status + " (printed, not marked read)" : statusText(tx));
   }
-  p.onlyNew = c.peek;
+  p.onlyNew = true;
   g_interrupted = false;
   std::signal(SIGINT, onInterrupt);
   std::signal(SIGTERM, onInterrupt);

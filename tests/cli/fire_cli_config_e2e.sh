@@ -247,6 +247,15 @@ follow 3 peek --peek
 run "${tcp_link[@]}" events --peek; still=$(printf '%s\n' "$out" | grep -c ' a[0-9A-F]\{6\}$')
 [ "$still" -ge "$total" ] && pass || fail "follow --peek marked records read: $still unread, $total shown"
 
+# A read broken between its chunks leaves the records unread, and the next
+# poll offers them again: those already printed are not printed twice.
+# 20 status reads make a backlog of 26; reply 25 is the second chunk.
+tcp_sim --event-per-poll --no-reply --fault-from 25 --fault-count 1
+for i in $(seq 20); do run "${tcp_link[@]}" status; done
+follow 3 broken
+[ "$rc" = 0 ] && [ "$total" -ge 27 ] && [ "$total" = "$unique" ] && grep -q 'answers again' "$tmp/broken.err" && pass ||
+  fail "follow across a broken read: $total lines, $unique addresses"
+
 # A controller that stops answering while followed is said on standard error,
 # and a follow that ends so is no success.
 tcp_sim
