@@ -92,7 +92,9 @@ class WrittenValues {
     if (!f.open(QIODevice::ReadOnly)) return;
     static const QRegularExpression lineEnd("[\r\n]");
     QString section;
-    for (QString line : QString::fromUtf8(f.readAll()).split(lineEnd)) {
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // Notepad's mark of UTF-8
+    for (QString line : text.split(lineEnd)) {
       line = line.trimmed();
       if (line.startsWith('[') && line.endsWith(']')) {
         section = line.mid(1, line.size() - 2).trimmed().toLower();

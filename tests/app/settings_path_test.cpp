@@ -85,7 +85,8 @@ TEST(SettingsPath, ComEntriesTakePosixDevicePaths) {
 
 // The journal file is written where the value says, as it stands in the file:
 // a Windows path's single backslashes are no escapes that turn it into another
-// path (\l and \e dropped, \t a tab), and the doubled form means the same.
+// path (\l and \e dropped, \t a tab), and the doubled form means the same;
+// Notepad's CR LF and UTF-8 mark too.
 TEST(SettingsPath, JournalFileIsThePathAsWritten) {
   struct Case {
     const char* written;
@@ -102,7 +103,8 @@ TEST(SettingsPath, JournalFileIsThePathAsWritten) {
   for (const Case& c : cases) {
     for (const char* eol : {"\n", "\r\n"}) {
       QString warnings;
-      const QByteArray text = QByteArray("[journal]") + eol + "file=" + c.written + eol + "[boot]" + eol;
+      const QByteArray mark(*eol == '\r' ? "\xEF\xBB\xBF" : "");
+      const QByteArray text = mark + "[journal]" + eol + "file=" + c.written + eol + "[boot]" + eol;
       const Settings s = loadText(text, &warnings);
       EXPECT_EQ(s.journalFile, c.path) << c.written;
       EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
