@@ -79,7 +79,7 @@ QString valueText(const QSettings& ini, const QString& key) {
   return v.toString();
 }
 
-// The values of the file as written, for the keys that hold paths. A Windows
+// The values of the file as written, for the keys that hold paths (Windows). A Windows
 // path is written with single backslashes (D:\logs\events.log, \\.\COM12),
 // and QSettings takes each of them as an escape and makes another path of it
 // (D:ogsvents.log, a file in another folder). A value with a backslash that is
@@ -108,8 +108,14 @@ class WrittenValues {
     }
   }
   QString path(const QString& key, const QString& parsed) const {
+#ifdef _WIN32
     const auto it = m_values.find(key.toLower());
     return it != m_values.end() && hasLoneBackslash(*it) ? *it : parsed;
+#else
+    // Elsewhere a backslash is no part of a path, and an escape stays one.
+    (void)key;
+    return parsed;
+#endif
   }
 
  private:

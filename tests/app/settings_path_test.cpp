@@ -68,20 +68,6 @@ TEST(SettingsPath, ComEntriesAsWrittenInNotepad) {
   EXPECT_EQ(s.devicePathFor("7"), "\\\\.\\COM14");
   EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
 }
-#else
-TEST(SettingsPath, DefaultIsUnderXdgConfigHome) {
-  EnvVar config("XDG_CONFIG_HOME", "/home/eng/.config");
-  EXPECT_EQ(defaultSettingsPath().toStdString(), "/home/eng/.config/fire-console/console.ini");
-}
-
-TEST(SettingsPath, ComEntriesTakePosixDevicePaths) {
-  QString warnings;
-  const Settings s = loadText("[com]\n5=/dev/ttyUSB0\n6=\\\\\\\\.\\\\COM12\n", &warnings);
-  EXPECT_EQ(s.devicePathFor("5"), "/dev/ttyUSB0");
-  EXPECT_EQ(s.devicePathFor("6"), "/dev/ttyS5");
-  EXPECT_TRUE(warnings.contains("com/6 ignored")) << warnings.toStdString();
-}
-#endif
 
 // The journal file is written where the value says, as it stands in the file:
 // a Windows path's single backslashes are no escapes that turn it into another
@@ -111,6 +97,20 @@ TEST(SettingsPath, JournalFileIsThePathAsWritten) {
     }
   }
 }
+#else
+TEST(SettingsPath, DefaultIsUnderXdgConfigHome) {
+  EnvVar config("XDG_CONFIG_HOME", "/home/eng/.config");
+  EXPECT_EQ(defaultSettingsPath().toStdString(), "/home/eng/.config/fire-console/console.ini");
+}
+
+TEST(SettingsPath, ComEntriesTakePosixDevicePaths) {
+  QString warnings;
+  const Settings s = loadText("[com]\n5=/dev/ttyUSB0\n6=\\\\\\\\.\\\\COM12\n", &warnings);
+  EXPECT_EQ(s.devicePathFor("5"), "/dev/ttyUSB0");
+  EXPECT_EQ(s.devicePathFor("6"), "/dev/ttyS5");
+  EXPECT_TRUE(warnings.contains("com/6 ignored")) << warnings.toStdString();
+}
+#endif
 
 // --help names the folders the platform really uses.
 TEST(SettingsPath, HelpNamesThePlatformsFolders) {
