@@ -156,6 +156,27 @@ for ex in "$here"/examples/*.fcs; do
   run_script "demo-$(basename "$ex" .fcs)" "$ex" --demo
 done
 
+# Files named on the command line in Cyrillic letters, as Windows paths: the
+# script is read, and the trace and the journal written, under exactly those
+# names, whatever the system's code page.
+cyr="$work/объект Лесная"
+mkdir -p "$cyr"
+cp "$here/examples/poll_events.fcs" "$cyr/опрос.fcs"
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+run_script cyrillic-names "$(winpath "$cyr/опрос.fcs")" --demo --trace "$(winpath "$cyr/трасса.log")" \
+  --journal "$(winpath "$cyr/журнал.log")"
+if ! grep -q ' out=' "$cyr/трасса.log" 2>/dev/null || ! grep -q 'K=' "$cyr/журнал.log" 2>/dev/null; then
+  echo "no trace or journal under their Cyrillic names: $(ls -A "$work" "$cyr" | tr '\n' ' ')" >&2
+  result cyrillic-files 1
+fi
+# A file that cannot be written is named as given in the message.
+st=0
+(cd "$here" && timeout 60 wine "$exe" --trace "$(winpath "$cyr/нет такой/трасса.log")") >/dev/null 2>"$work/cyrillic-trace.err" || st=$?
+if [ "$st" -ne 2 ] || ! grep -q 'нет такой\\трасса\.log' "$work/cyrillic-trace.err"; then
+  echo "the trace that cannot be written, exit $st: $(cat "$work/cyrillic-trace.err")" >&2
+  result cyrillic-message 1
+fi
+
 # The same examples against fire-sim's gateway, the address typed in first.
 start_sim --tcp 0
 tcp_port=${sim_line##*:}

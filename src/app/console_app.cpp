@@ -18,6 +18,13 @@
 #include "window/shared_palette_style.h"
 #include "controller/link_panel.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace fc {
 
 namespace {
@@ -34,11 +41,14 @@ int runConsole(int argc, char** argv) {
 #ifdef SIGPIPE  // Windows has none
   std::signal(SIGPIPE, SIG_IGN);
 #endif
-  QStringList args;
-  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  ConsoleOptions opt = parseOptions(args);
+#ifdef _WIN32
+  // What it prints (a script's lines, the warnings) is UTF-8; a console shows
+  // it only when told so.
+  ::SetConsoleOutputCP(CP_UTF8);
+#endif
+  ConsoleOptions opt = parseOptions(commandLineArguments(argc, argv));
   if (!opt.error.isEmpty()) {
-    std::fprintf(stderr, "fire-console: %s\n%s", qPrintable(opt.error), qPrintable(usageText()));
+    std::fprintf(stderr, "fire-console: %s\n%s", opt.error.toUtf8().constData(), usageText().toUtf8().constData());
     return 2;
   }
   if (opt.help) {
@@ -89,8 +99,8 @@ int runConsole(int argc, char** argv) {
   TraceFile trace;
   if (!opt.traceFile.isEmpty()) {
     if (!trace.open(opt.traceFile)) {
-      std::fprintf(stderr, "fire-console: cannot write the trace to %s: %s\n", qPrintable(opt.traceFile),
-                   qPrintable(trace.error()));
+      std::fprintf(stderr, "fire-console: cannot write the trace to %s: %s\n", opt.traceFile.toUtf8().constData(),
+                   trace.error().toUtf8().constData());
       return 2;
     }
     form.transaction().setObserver([&trace, &form](const ExchangeRecord& r) {

@@ -162,7 +162,7 @@ void Form1::wireJournal() {
     const QString why = journal->path() + ": " + journal->error();
     m_exchangeMark->addNotice(QString::fromUtf8("Журнал событий не записывается: ") + why);
     std::fprintf(stderr, "fire-console: cannot write the event journal %s; events are shown but not kept\n",
-                 why.toLocal8Bit().constData());
+                 why.toUtf8().constData());
   });
 }
 

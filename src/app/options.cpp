@@ -1,6 +1,28 @@
 #include "options.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace fc {
+
+QStringList commandLineArguments(int argc, char** argv) {
+  QStringList args;
+#ifdef _WIN32
+  // argv is in the ANSI code page, where a name in letters outside it (Cyrillic
+  // on a Western system) has become question marks; the wide command line
+  // holds it as typed.
+  int n = 0;
+  if (wchar_t** w = ::CommandLineToArgvW(::GetCommandLineW(), &n)) {
+    for (int i = 0; i < n; ++i) args << QString::fromWCharArray(w[i]);
+    ::LocalFree(w);
+    return args;
+  }
+#endif
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  return args;
+}
 
 ConsoleOptions parseOptions(const QStringList& args) {
   ConsoleOptions o;

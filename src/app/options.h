@@ -17,6 +17,8 @@ struct ConsoleOptions {
   QString error;          // non-empty: bad command line
 };
 
+// The program's arguments, its name first, as the user typed them.
+QStringList commandLineArguments(int argc, char** argv);
 ConsoleOptions parseOptions(const QStringList& args);
 QString usageText();
 

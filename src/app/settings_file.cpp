@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -78,12 +79,64 @@ QString valueText(const QSettings& ini, const QString& key) {
   return v.toString();
 }
 
-void readJournal(const QSettings& ini, Settings& s, const std::function<void(const QString&)>& warn) {
+// The values of the file as written, for the keys that hold paths (Windows). A Windows
+// path is written with single backslashes (D:\logs\events.log, \\.\COM12),
+// and QSettings takes each of them as an escape and makes another path of it
+// (D:ogsvents.log, a file in another folder). A value with a backslash that is
+// not one of a pair is taken as written; one with doubled backslashes only is
+// written as INI escapes it, and QSettings' reading of it stands.
+class WrittenValues {
+ public:
+  explicit WrittenValues(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    static const QRegularExpression lineEnd("[\r\n]");
+    QString section;
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // Notepad's mark of UTF-8
+    for (QString line : text.split(lineEnd)) {
+      line = line.trimmed();
+      if (line.startsWith('[') && line.endsWith(']')) {
+        section = line.mid(1, line.size() - 2).trimmed().toLower();
+        continue;
+      }
+      const qsizetype eq = line.indexOf('=');
+      if (line.startsWith(';') || line.startsWith('#') || eq <= 0) continue;
+      QString v = line.mid(eq + 1).trimmed();
+      if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.mid(1, v.size() - 2);
+      m_values[section + "/" + line.left(eq).trimmed().toLower()] = v;
+    }
+  }
+  QString path(const QString& key, const QString& parsed) const {
+#ifdef _WIN32
+    const auto it = m_values.find(key.toLower());
+    return it != m_values.end() && hasLoneBackslash(*it) ? *it : parsed;
+#else
+    // Elsewhere a backslash is no part of a path, and an escape stays one.
+    (void)key;
+    return parsed;
+#endif
+  }
+
+ private:
+  static bool hasLoneBackslash(const QString& v) {
+    for (qsizetype i = 0; i < v.size(); ++i) {
+      if (v[i] != '\\') continue;
+      if (i + 1 >= v.size() || v[i + 1] != '\\') return true;
+      ++i;
+    }
+    return false;
+  }
+  QHash<QString, QString> m_values;
+};
+
+void readJournal(const QSettings& ini, const WrittenValues& written, Settings& s,
+                 const std::function<void(const QString&)>& warn) {
   const QString on = valueText(ini, "journal/enabled").trimmed().toLower();
   if (on == "false" || on == "0" || on == "no" || on == "off") s.journalEnabled = false;
   else if (!on.isEmpty() && on != "true" && on != "1" && on != "yes" && on != "on")
     warn("journal/enabled is not true or false: " + quoted(on));
-  const QString file = valueText(ini, "journal/file").trimmed();
+  const QString file = written.path("journal/file", valueText(ini, "journal/file")).trimmed();
   if (!file.contains(QChar(0))) s.journalFile = file.toStdString();
   else warn("journal/file ignored: " + quoted(file));
   auto count = [&](const char* key, int& into, int max) {
@@ -184,14 +237,15 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
     if (ok && v <= 0xFFFF && !guard.contains(QChar(0))) s.bootGuard = static_cast<uint16_t>(v);
     else warn("boot/guard is not a 16-bit number: " + quoted(guard));
   }
-  readJournal(ini, s, warn);
+  const WrittenValues written(path);
+  readJournal(ini, written, s, warn);
   ini.beginGroup("com");
   EntryWarnings badCom(warn, "com");
   for (const QString& k : ini.childKeys()) {
     bool ok = false;
     int n = k.toInt(&ok);
     // Unquoted, a value with a comma comes back as a list.
-    const QString dev = valueText(ini, k).trimmed();
+    const QString dev = written.path("com/" + k, valueText(ini, k)).trimmed();
     // A NUL would make open() take a shorter path than the one shown.
     if (ok && n >= 1 && !k.contains(QChar(0)) && isDevicePath(dev.toStdString()) && !dev.contains(QChar(0)))
       s.comPaths[n] = dev.toStdString();

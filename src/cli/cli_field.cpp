@@ -21,6 +21,7 @@
 #endif
 
 #include "cli_json.h"
+#include "utf8_files.h"
 #include "config_link.h"
 #include "controller/identity.h"
 #include "controller/status.h"
@@ -81,7 +82,7 @@ std::string localTime(const char* format) {
 // returns false. A read that fails (a directory opens, but every read of it
 // fails) is a failure, never an empty file.
 bool readFilePieces(const std::string& path, const std::function<bool(std::string_view)>& piece) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = openUtf8(path, "rb");
   if (f == nullptr) return false;
   char buf[65536];
   bool ok = true;
@@ -109,7 +110,7 @@ bool syncToDisk(std::FILE* f) {
 // Written whole or not at all: a file beside the target, then renamed over it.
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string& why) {
   const std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  std::FILE* f = openUtf8(tmp, "wb");
   if (f == nullptr) {
     why = "cannot create " + tmp;
     return false;
@@ -117,13 +118,9 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
   ok = ok && syncToDisk(f);
   ok = std::fclose(f) == 0 && ok;
-#ifdef _WIN32
-  ok = ok && ::MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-#else
-  ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-#endif
+  ok = ok && replaceUtf8(tmp, path);
   if (!ok) {
-    std::remove(tmp.c_str());
+    removeUtf8(tmp);
     why = "cannot write " + path;
   }
   return ok;
@@ -131,7 +128,7 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
 
 // Lines added to a file and flushed to the disk before the caller goes on.
 bool appendLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::FILE* f = std::fopen(path.c_str(), "ab");
+  std::FILE* f = openUtf8(path, "ab");
   if (f == nullptr) return false;
   bool ok = true;
   for (const auto& l : lines) ok = ok && std::fprintf(f, "%s\n", l.c_str()) >= 0;

@@ -11,6 +11,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_field.h"
 #include "cli/cli_options.h"
+#include "cli/utf8_files.h"
 #include "link/exchange_trace.h"
 #include "link/gateway_transport.h"
 #include "link/hex.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 #endif
   using namespace fc;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = cli::utf8Arguments(argc, argv);
   cli::Options opt;
   std::string error;
   switch (cli::parseOptions(args, opt, error)) {
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
 
   std::FILE* trace = nullptr;
   if (!opt.traceFile.empty()) {
-    trace = std::fopen(opt.traceFile.c_str(), "a");
+    trace = cli::openUtf8(opt.traceFile, "a");
     if (trace == nullptr) return usageError("cannot open the trace file " + opt.traceFile);
   }
 

@@ -56,6 +56,47 @@ TEST(SettingsPath, ComEntriesTakeWin32DevicePaths) {
   EXPECT_TRUE(warnings.contains("com/6 ignored")) << warnings.toStdString();
   EXPECT_EQ(s.devicePathFor("12"), "\\\\.\\COM12");
 }
+
+// A port path as the engineer types it into the file, single backslashes and
+// all, names that port, as does the doubled form; CR LF as Notepad ends lines.
+TEST(SettingsPath, ComEntriesAsWrittenInNotepad) {
+  QString warnings;
+  const Settings s = loadText("[com]\r\n5=\\\\.\\COM12\r\n6=\\\\\\\\.\\\\COM13\r\n7=\"\\\\.\\COM14\"\r\n",
+                              &warnings);
+  EXPECT_EQ(s.devicePathFor("5"), "\\\\.\\COM12");
+  EXPECT_EQ(s.devicePathFor("6"), "\\\\.\\COM13");
+  EXPECT_EQ(s.devicePathFor("7"), "\\\\.\\COM14");
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
+}
+
+// The journal file is written where the value says, as it stands in the file:
+// a Windows path's single backslashes are no escapes that turn it into another
+// path (\l and \e dropped, \t a tab), and the doubled form means the same;
+// Notepad's CR LF and UTF-8 mark too.
+TEST(SettingsPath, JournalFileIsThePathAsWritten) {
+  struct Case {
+    const char* written;
+    const char* path;
+  } cases[] = {
+      {"D:\\logs\\events.log", "D:\\logs\\events.log"},
+      {"D:\\\\logs\\\\events.log", "D:\\logs\\events.log"},
+      {"C:\\temp\\new\\events.log", "C:\\temp\\new\\events.log"},
+      {"\"C:\\Program Files\\fire\\журнал.log\"", "C:\\Program Files\\fire\\журнал.log"},
+      {"\\\\server\\share\\events.log", "\\\\server\\share\\events.log"},
+      {"/var/log/fire/events.log", "/var/log/fire/events.log"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* eol : {"\n", "\r\n"}) {
+      QString warnings;
+      const QByteArray mark(*eol == '\r' ? "\xEF\xBB\xBF" : "");
+      const QByteArray text = mark + "[journal]" + eol + "file=" + c.written + eol + "[boot]" + eol;
+      const Settings s = loadText(text, &warnings);
+      EXPECT_EQ(s.journalFile, c.path) << c.written;
+      EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
+    }
+  }
+}
 #else
 TEST(SettingsPath, DefaultIsUnderXdgConfigHome) {
   EnvVar config("XDG_CONFIG_HOME", "/home/eng/.config");

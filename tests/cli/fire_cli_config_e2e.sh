@@ -87,6 +87,17 @@ if grep -q '^count 60 ' "$tmp/site.lf" && grep -q '^count FF ' "$tmp/site.lf" &&
   fail "backup contents: $(head -c 600 "$tmp/site.lf")"
 fi
 run "${src[@]}" verify "$(cli_path "$conf")"; expect "verify the source" 0 '^no differences$'
+# Names in Cyrillic letters (a site named as the customer calls it) are files
+# of exactly that name, never question marks, whatever the system's code page:
+# the backup, its read back and the trace, and the name said in the output.
+site_dir="$tmp/объект Лесная"
+mkdir -p "$site_dir"
+run "${src[@]}" --trace "$(cli_path "$site_dir/трасса.log")" backup "$(cli_path "$site_dir/щит №2.conf")"
+expect "backup to a Cyrillic name" 0 'щит №2\.conf: 96 reactions'
+if cmp -s "$conf" "$site_dir/щит №2.conf" && grep -q ' out=' "$site_dir/трасса.log" 2>/dev/null; then pass; else
+  fail "Cyrillic names: $(ls -A "$tmp" "$site_dir" | tr '\n' ' ')"
+fi
+run "${src[@]}" verify "$(cli_path "$site_dir/щит №2.conf")"; expect "verify of a Cyrillic name" 0 '^no differences$'
 # A configuration is text: a NUL byte stops the read there, so an endless
 # device is refused at once, and a file with a NUL is refused whatever stands
 # around it (a comment too), never taken as the part before it. (Not "nul.conf":
