@@ -49,6 +49,10 @@ void ExchangeMarkPanel::addNotice(const QString& text) {
   updateHint();
 }
 
+void ExchangeMarkPanel::removeNotice(const QString& text) {
+  if (m_notices.removeAll(text) > 0) updateHint();
+}
+
 void ExchangeMarkPanel::setOpenFailure(const QString& reason) {
   m_openFailure = reason;
   updateHint();

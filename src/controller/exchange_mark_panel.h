@@ -26,6 +26,8 @@ class ExchangeMarkPanel : public QObject {
 
   void exchanged(const ExchangeRecord& r, int command);
   void addNotice(const QString& text);
+  // A notice whose cause is over.
+  void removeNotice(const QString& text);
   // Why the port did not open, first in the hint while it holds; empty: none.
   void setOpenFailure(const QString& reason);
 
