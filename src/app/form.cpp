@@ -115,6 +115,9 @@ Form1::Form1(FormOptions options)
   connect(m_linkPanel.get(), &LinkPanel::openFailureChanged, m_exchangeMark.get(),
           &ExchangeMarkPanel::setOpenFailure);
   m_tx.setObserver([this](const ExchangeRecord& r) { exchangeObserved(r); });
+  m_link.onFailureKept = [this](const std::string& status) {
+    m_exchangeMark->failureKept(QString::fromStdString(status));
+  };
   wireJournal();
   connect(m_mainPanel.get(), &MainPanel::displayModeChanged, m_deviceTablePanel.get(),
           &DeviceTablePanel::displayModeChanged);
@@ -126,7 +129,10 @@ Form1::Form1(FormOptions options)
   qApp->installEventFilter(this);
 }
 
-Form1::~Form1() { qApp->removeEventFilter(this); }
+Form1::~Form1() {
+  qApp->removeEventFilter(this);
+  m_link.onFailureKept = nullptr;  // the mark goes before the link
+}
 
 void Form1::wirePoll() {
   PollAreas a;

@@ -44,6 +44,13 @@ void ExchangeMarkPanel::exchanged(const ExchangeRecord& r, int command) {
   updateHint();
 }
 
+void ExchangeMarkPanel::failureKept(const QString& status) {
+  m_last += QString::fromUtf8("; раньше в этой операции ошибка: ") + (status.isEmpty() ? QString("?") : status);
+  setMark(Mark::Failed);
+  m_off.start();
+  updateHint();
+}
+
 void ExchangeMarkPanel::addNotice(const QString& text) {
   m_notices << text;
   updateHint();
