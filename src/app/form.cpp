@@ -115,6 +115,9 @@ Form1::Form1(FormOptions options)
   connect(m_linkPanel.get(), &LinkPanel::openFailureChanged, m_exchangeMark.get(),
           &ExchangeMarkPanel::setOpenFailure);
   m_tx.setObserver([this](const ExchangeRecord& r) { exchangeObserved(r); });
+  m_link.onFailureKept = [this](const std::string& status) {
+    m_exchangeMark->failureKept(QString::fromStdString(status));
+  };
   wireJournal();
   connect(m_mainPanel.get(), &MainPanel::displayModeChanged, m_deviceTablePanel.get(),
           &DeviceTablePanel::displayModeChanged);
@@ -126,7 +129,10 @@ Form1::Form1(FormOptions options)
   qApp->installEventFilter(this);
 }
 
-Form1::~Form1() { qApp->removeEventFilter(this); }
+Form1::~Form1() {
+  qApp->removeEventFilter(this);
+  m_link.onFailureKept = nullptr;  // the mark goes before the link
+}
 
 void Form1::wirePoll() {
   PollAreas a;
@@ -153,14 +159,18 @@ void Form1::wireJournal() {
   EventJournal* journal = m_options.journal;
   if (!journal) return;
   connect(m_eventLogPanel.get(), &EventLogPanel::eventsShown, this, [this, journal](const QStringList& lines) {
-    if (journal->append(lines, m_ctx->now(), m_linkPanel->linkText(),
-                        m_linkPanel->addressText()) ||
-        m_journalFailed)
+    if (journal->append(lines, m_ctx->now(), m_linkPanel->linkText(), m_linkPanel->addressText())) {
+      // Written again (the folder came back, room was made): the notice goes.
+      if (m_journalFailed) m_exchangeMark->removeNotice(m_journalNotice);
+      m_journalFailed = false;
       return;
+    }
+    if (m_journalFailed) return;
     // Said once; the window goes on showing the events.
     m_journalFailed = true;
     const QString why = journal->path() + ": " + journal->error();
-    m_exchangeMark->addNotice(QString::fromUtf8("Журнал событий не записывается: ") + why);
+    m_journalNotice = QString::fromUtf8("Журнал событий не записывается: ") + why;
+    m_exchangeMark->addNotice(m_journalNotice);
     std::fprintf(stderr, "fire-console: cannot write the event journal %s; events are shown but not kept\n",
                  why.toUtf8().constData());
   });

@@ -117,6 +117,7 @@ class Form1 : public QWidget {
   std::unique_ptr<ExtinguishingPanel> m_extinguishingPanel;
   std::unique_ptr<ExchangeMarkPanel> m_exchangeMark;
   bool m_journalFailed = false;
+  QString m_journalNotice;  // what the hint says while the journal cannot be written
 };
 
 }  // namespace fc

@@ -44,9 +44,20 @@ void ExchangeMarkPanel::exchanged(const ExchangeRecord& r, int command) {
   updateHint();
 }
 
+void ExchangeMarkPanel::failureKept(const QString& status) {
+  m_last += QString::fromUtf8("; раньше в этой операции ошибка: ") + (status.isEmpty() ? QString("?") : status);
+  setMark(Mark::Failed);
+  m_off.start();
+  updateHint();
+}
+
 void ExchangeMarkPanel::addNotice(const QString& text) {
   m_notices << text;
   updateHint();
+}
+
+void ExchangeMarkPanel::removeNotice(const QString& text) {
+  if (m_notices.removeAll(text) > 0) updateHint();
 }
 
 void ExchangeMarkPanel::setOpenFailure(const QString& reason) {

@@ -25,7 +25,11 @@ class ExchangeMarkPanel : public QObject {
   ExchangeMarkPanel(QWidget* form, QLineEdit* status);
 
   void exchanged(const ExchangeRecord& r, int command);
+  // The job's last exchange went well but an earlier one failed.
+  void failureKept(const QString& status);
   void addNotice(const QString& text);
+  // A notice whose cause is over.
+  void removeNotice(const QString& text);
   // Why the port did not open, first in the hint while it holds; empty: none.
   void setOpenFailure(const QString& reason);
 

@@ -47,8 +47,13 @@ struct LinkState {
   // After several exchanges that all had to go out: the first failure's text
   // back in view, so that a later success does not cover it.
   void keepInView(Result firstFailure) {
-    if (!firstFailure && writesStatus(firstFailure.code())) setStatus(firstFailure.code());
+    if (firstFailure) return;
+    if (writesStatus(firstFailure.code())) setStatus(firstFailure.code());
+    if (onFailureKept) onFailureKept(status);
   }
+  // A job of several exchanges ended with a good one after a failure: what
+  // marks the last exchange's outcome must not say the job went well.
+  std::function<void(const std::string&)> onFailureKept;
   bool isTcp() const { return transport == nullptr || transport->tcp(); }
 };
 

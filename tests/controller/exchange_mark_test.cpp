@@ -62,6 +62,23 @@ TEST_F(ExchangeMarkTest, BarOverlapsNoControl) {
   }
 }
 
+TEST_F(ExchangeMarkTest, AJobWhoseFirstExchangeFailedIsMarkedFailedAfterALaterGoodOne) {
+  connectTcp();
+  // The options read: the option byte gets no answer, the line status that
+  // follows it does; the status keeps the failure in view, and so must the mark.
+  sim->setFaults({.noReply = true, .count = 1});
+  click("sbRopt");
+  ASSERT_EQ(status(), QString::fromUtf8("Нет ответа tcp"));
+  EXPECT_EQ(mark().mark(), Mark::Failed);
+  EXPECT_EQ(colorOf(mark().markWidget()), clRed);
+  EXPECT_TRUE(hint().contains(QString::fromUtf8("ошибка: Нет ответа tcp"))) << hint().toStdString();
+
+  // A job that goes well after it is marked good again.
+  click("sbRopt");
+  EXPECT_EQ(mark().mark(), Mark::Ok);
+  EXPECT_FALSE(hint().contains(QString::fromUtf8("ошибка"))) << hint().toStdString();
+}
+
 TEST(ExchangeHint, TellsCommandBytesAndResult) {
   ExchangeRecord r;
   r.sent = std::vector<uint8_t>(40, 0xAB);

@@ -209,5 +209,23 @@ TEST_F(UnwritableJournalTest, IsToldOnceInTheHintAndTheWindowGoesOn) {
   EXPECT_TRUE(form->pollPanel().timerEnabled());
 }
 
+TEST_F(UnwritableJournalTest, HintLetsTheNoticeGoOnceTheJournalIsWrittenAgain) {
+  const QString notice = QString::fromUtf8("Журнал событий не записывается");
+  sim->resetEvents(0x20);
+  sim->setStatus(0x01);
+  addEvents(0x10, 2);
+  connectTcp();
+  pollOn();
+  tick();
+  ASSERT_TRUE(edit("edTextRs")->toolTip().contains(notice));
+  // The folder's place is free again: the next events land in the journal.
+  ASSERT_TRUE(QFile::remove(dir.filePath("plain")));
+  addEvents(0x10, 1, 5);
+  tick();
+  EXPECT_EQ(memoEvents().size(), 3);
+  ASSERT_TRUE(QFile::exists(dir.filePath("plain/events.log")));
+  EXPECT_FALSE(edit("edTextRs")->toolTip().contains(notice)) << edit("edTextRs")->toolTip().toStdString();
+}
+
 }  // namespace
 }  // namespace fc::test
