@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "common/form_fixture.h"
+#include "common/serial_face_fixture.h"
 #include "controller/identity_panel.h"
 #include "poll/event_log_panel.h"
 #include "sim/memory_map.h"
@@ -111,23 +112,13 @@ namespace fc::test {
 // A key-file write is not cut short by leaving: stopped halfway it would
 // leave the controller a list of old and new records. Over a COM port it
 // must still have its port for the rest of the file.
-class LeavingDuringAKeyFileWriteOverCom : public FormFixture, public ::testing::WithParamInterface<bool> {
+class LeavingDuringAKeyFileWriteOverCom : public OverSerialFace<FormFixture>,
+                                          public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    FormFixture::SetUp();
-    face = std::make_unique<sim::SerialFace>(*sim);
-    ASSERT_TRUE(face->start(false));
-    sim->setBusAddress(0x10);
-    ctl<QComboBox>("cbNcomm")->setEditText(QString::fromStdString(face->slavePath()));
-    click("sbOnOfRs");
-    ASSERT_TRUE(form->link().open) << status().toStdString();
+    OverSerialFace<FormFixture>::SetUp();
+    sim->setBusAddress(0x10);  // the address a COM link starts with
   }
-  void TearDown() override {
-    form.reset();
-    face->stop();
-    FormFixture::TearDown();
-  }
-  std::unique_ptr<sim::SerialFace> face;
   QTemporaryDir dir;
 };
 

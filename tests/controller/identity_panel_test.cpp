@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "common/form_fixture.h"
+#include "common/serial_face_fixture.h"
 #include "controller/identity_panel.h"
 #include "sim/serial_face.h"
 #include "window/string_grid.h"
@@ -216,23 +217,7 @@ TEST_F(IdentityTest, HandlerRunBetweenTriesDoesNotChangeTheSearchCommand) {
 }
 
 // Over the serial line a missed try costs only the 20 ms status time-out.
-class IdentitySerialTest : public IdentityTest {
- protected:
-  void SetUp() override {
-    IdentityTest::SetUp();
-    face = std::make_unique<sim::SerialFace>(*sim);
-    ASSERT_TRUE(face->start(false));
-    ctl<QComboBox>("cbNcomm")->setEditText(QString::fromStdString(face->slavePath()));
-    click("sbOnOfRs");
-    ASSERT_TRUE(form->link().open) << status().toStdString();
-  }
-  void TearDown() override {
-    form.reset();
-    face->stop();
-    IdentityTest::TearDown();
-  }
-  std::unique_ptr<sim::SerialFace> face;
-};
+class IdentitySerialTest : public OverSerialFace<IdentityTest> {};
 
 TEST_F(IdentitySerialTest, SearchFindsTheControllerFromTheDefaultAddress) {
   sim->setBusAddress(0x21);

@@ -188,15 +188,19 @@ class UnwritableJournalTest : public JournalWindowTest {
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     return dir.filePath("plain/events.log");
   }
+  // Two events shown by the poll's first tick, the journal failing.
+  void twoEventsShown() {
+    sim->resetEvents(0x20);
+    sim->setStatus(0x01);
+    addEvents(0x10, 2);
+    connectTcp();
+    pollOn();
+    tick();
+  }
 };
 
 TEST_F(UnwritableJournalTest, IsToldOnceInTheHintAndTheWindowGoesOn) {
-  sim->resetEvents(0x20);
-  sim->setStatus(0x01);
-  addEvents(0x10, 2);
-  connectTcp();
-  pollOn();
-  tick();
+  twoEventsShown();
   EXPECT_EQ(memoEvents().size(), 2);
   EXPECT_EQ(status(), "");  // the status text is the exchange's, as before
   const QString hint = edit("edTextRs")->toolTip();
@@ -211,12 +215,7 @@ TEST_F(UnwritableJournalTest, IsToldOnceInTheHintAndTheWindowGoesOn) {
 
 TEST_F(UnwritableJournalTest, HintLetsTheNoticeGoOnceTheJournalIsWrittenAgain) {
   const QString notice = QString::fromUtf8("Журнал событий не записывается");
-  sim->resetEvents(0x20);
-  sim->setStatus(0x01);
-  addEvents(0x10, 2);
-  connectTcp();
-  pollOn();
-  tick();
+  twoEventsShown();
   ASSERT_TRUE(edit("edTextRs")->toolTip().contains(notice));
   // The folder's place is free again: the next events land in the journal.
   ASSERT_TRUE(QFile::remove(dir.filePath("plain")));
