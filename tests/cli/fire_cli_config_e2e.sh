@@ -222,9 +222,19 @@ tcp_sim --bad-checksum --fault-from 14 --fault-count 1
 run "${tcp_link[@]}" tables; expect "tables, state read failed" 1 '^Ошибка KS \(reading the device states\)$'
 
 # ---- events followed: each one once, whatever the poll brings ----
-follow_then=""  # a command run half way through a follow
-follow() {  # SECONDS NAME [ARGS]: events --follow ARGS for SECONDS, then Ctrl+C; sets rc, total, unique
-  local secs=$1 name=$2 fpid
+# Waits until CONDITION (shell code) holds, at most SECONDS: a busy machine
+# makes a follow take longer, not fail.
+wait_until() {  # SECONDS CONDITION
+  local deadline=$((SECONDS + $1))
+  until eval "$2"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+events_in() { tr -d '\r' <"$1" | grep -c ' a[0-9A-F]\{6\}$'; }
+follow_then=""  # a command run once the follow has printed its first events
+follow() {  # NAME UNTIL [ARGS]: events --follow ARGS until UNTIL holds (at most 30 s), then Ctrl+C;
+  local name=$1 until=$2 fpid  # sets rc, total, unique
   shift 2
   if [ "$mode" = wine ]; then
     wine "$cli" "${tcp_link[@]}" events --follow "$@" >"$tmp/$name.out" 2>"$tmp/$name.err" &
@@ -233,12 +243,10 @@ follow() {  # SECONDS NAME [ARGS]: events --follow ARGS for SECONDS, then Ctrl+C
   fi
   fpid=$!
   if [ -n "$follow_then" ]; then
-    sleep "$((secs / 2))"
+    wait_until 30 '[ "$(events_in "$tmp/$name.out")" -ge 1 ]'
     eval "$follow_then"
-    sleep "$((secs - secs / 2))"
-  else
-    sleep "$secs"
   fi
+  wait_until 30 "$until"
   kill -INT "$fpid"
   wait "$fpid"; rc=$?
   tr -d '\r' <"$tmp/$name.out" >"$tmp/$name.lf"
@@ -247,13 +255,13 @@ follow() {  # SECONDS NAME [ARGS]: events --follow ARGS for SECONDS, then Ctrl+C
   out=$(head -5 "$tmp/$name.lf") err=$(cat "$tmp/$name.err")
 }
 tcp_sim --event-per-poll
-follow 4 follow
+follow follow '[ "$(events_in "$tmp/follow.out")" -ge 10 ]'
 [ "$rc" = 0 ] && [ "$total" -ge 4 ] && [ "$total" = "$unique" ] && pass || fail "follow: $total lines, $unique addresses"
 
 # Followed with --peek the records stay unread, and each poll offers them again:
 # each is printed once all the same, and all are still unread after.
 tcp_sim --event-per-poll
-follow 3 peek --peek
+follow peek '[ "$(events_in "$tmp/peek.out")" -ge 8 ]' --peek
 [ "$rc" = 0 ] && [ "$total" -ge 4 ] && [ "$total" = "$unique" ] && pass || fail "follow --peek: $total lines, $unique addresses"
 run "${tcp_link[@]}" events --peek; still=$(printf '%s\n' "$out" | grep -c ' a[0-9A-F]\{6\}$')
 [ "$still" -ge "$total" ] && pass || fail "follow --peek marked records read: $still unread, $total shown"
@@ -263,14 +271,14 @@ run "${tcp_link[@]}" events --peek; still=$(printf '%s\n' "$out" | grep -c ' a[0
 # 20 status reads make a backlog of 26; reply 25 is the second chunk.
 tcp_sim --event-per-poll --no-reply --fault-from 25 --fault-count 1
 for i in $(seq 20); do run "${tcp_link[@]}" status; done
-follow 3 broken
+follow broken '[ "$(events_in "$tmp/broken.out")" -ge 27 ] && grep -q "answers again" "$tmp/broken.err"'
 [ "$rc" = 0 ] && [ "$total" -ge 27 ] && [ "$total" = "$unique" ] && grep -q 'answers again' "$tmp/broken.err" && pass ||
   fail "follow across a broken read: $total lines, $unique addresses"
 
 # A controller that stops answering while followed is said on standard error,
 # and a follow that ends so is no success.
 tcp_sim
-follow_then='kill "${pids[-1]}"' follow 4 gone
+follow_then='kill "${pids[-1]}"' follow gone 'grep -Eq "^Нет (соединения|ответа)" "$tmp/gone.err"'
 [ "$rc" = 1 ] && grep -Eq '^Нет (соединения|ответа)' "$tmp/gone.err" && pass ||
   fail "follow of a controller that went: exit $rc, err: $err"
 
@@ -279,7 +287,7 @@ follow_then='kill "${pids[-1]}"' follow 4 gone
 tcp_sim --event-per-poll
 restart_port=${sim_line##*:}
 follow_then='kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null; sleep 1; start_sim --tcp "$restart_port" --event-per-poll'
-follow 6 restart
+follow restart 'grep -q "answers again" "$tmp/restart.err"'
 follow_then=""
 [ "$rc" = 0 ] && grep -Eq '^Нет (соединения|ответа)' "$tmp/restart.err" &&
   grep -q 'answers again' "$tmp/restart.err" && pass ||
@@ -300,12 +308,12 @@ else
   "$cli" "${serial_link[@]}" events --follow >"$tmp/replug.out" 2>"$tmp/replug.err" &
 fi
 fpid=$!
-sleep 3
+wait_until 30 '[ "$(events_in "$tmp/replug.out")" -ge 1 ]'
 kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null
 sleep 1
 start_sim --pty --event-per-poll
 ln -sfn "$sim_line" "$serial_name"
-sleep 3
+wait_until 30 'grep -q "answers again" "$tmp/replug.err"'
 kill -INT "$fpid"; wait "$fpid"; rc=$?
 err=$(tr -d '\r' <"$tmp/replug.err")
 [ "$rc" = 0 ] && grep -q '^Порт закрыт' <<<"$err" && grep -q 'answers again' <<<"$err" && pass ||
