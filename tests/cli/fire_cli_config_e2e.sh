@@ -94,7 +94,12 @@ site_dir="$tmp/объект Лесная"
 mkdir -p "$site_dir"
 run "${src[@]}" --trace "$(cli_path "$site_dir/трасса.log")" backup "$(cli_path "$site_dir/щит №2.conf")"
 expect "backup to a Cyrillic name" 0 'щит №2\.conf: 96 reactions'
-if cmp -s "$conf" "$site_dir/щит №2.conf" && grep -q ' out=' "$site_dir/трасса.log" 2>/dev/null; then pass; else
+# The same file as the first backup but for when it was made (the PC's time
+# and the controller's clock), which may be a second later.
+untimed() { grep -v -e '^saved ' -e '^time ' "$1"; }
+if cmp -s <(untimed "$conf") <(untimed "$site_dir/щит №2.conf") && grep -q ' out=' "$site_dir/трасса.log" 2>/dev/null; then
+  pass
+else
   fail "Cyrillic names: $(ls -A "$tmp" "$site_dir" | tr '\n' ' ')"
 fi
 run "${src[@]}" verify "$(cli_path "$site_dir/щит №2.conf")"; expect "verify of a Cyrillic name" 0 '^no differences$'
