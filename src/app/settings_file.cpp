@@ -88,6 +88,11 @@ QString valueText(const QSettings& ini, const QString& key) {
 class WrittenValues {
  public:
   explicit WrittenValues(const QString& path) {
+#ifndef _WIN32
+    // Elsewhere a backslash is no part of a path, and an escape stays one.
+    (void)path;
+    return;
+#endif
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
     static const QRegularExpression lineEnd("[\r\n]");
@@ -108,14 +113,8 @@ class WrittenValues {
     }
   }
   QString path(const QString& key, const QString& parsed) const {
-#ifdef _WIN32
     const auto it = m_values.find(key.toLower());
     return it != m_values.end() && hasLoneBackslash(*it) ? *it : parsed;
-#else
-    // Elsewhere a backslash is no part of a path, and an escape stays one.
-    (void)key;
-    return parsed;
-#endif
   }
 
  private:
