@@ -42,7 +42,17 @@ bool isHexPair(const std::string& s) {
 
 bool isBlankCell(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-std::string countError(int n) {
+// Both places of a two-digit field hold a hex digit. A place left blank or a
+// letter typed without the hex filter would read as F: "0" half-typed into
+// the count would read or write 15 bytes, and "1" into the clock address
+// would reach 1F.
+bool pairTyped(const std::string& t) {
+  return t.size() >= 2 && hexDigitValue(t[0]) >= 0 && hexDigitValue(t[1]) >= 0;
+}
+
+std::string countError(const std::string& countText) {
+  if (!pairTyped(countText)) return "Ош: n не hex";
+  const int n = rowCount(countText);
   if (n == 0) return "Ош: n=0";
   if (n > kMemoryCells) return "Ош: n>10";
   return {};
@@ -55,12 +65,10 @@ std::string fixedHex(int32_t v, int digits) {
   return s;
 }
 
-// Every place of a wide address edit a digit: there a blank place counts as
-// -1 and shifts the value (a half-typed "1" in the EEPROM row read 0EF), so
-// the request would reach bytes the engineer never named. The one-byte clock
-// address goes out as the byte it reads as.
+// Every place of an address edit a digit: a blank place counts as -1 and
+// shifts the value (a half-typed "1" in the EEPROM row read 0EF, in the
+// clock row 1F), so the request would reach bytes the engineer never named.
 bool addressTyped(const MemoryRowInfo& row, const std::string& t) {
-  if (addressBytes(row.memory) == 1) return true;
   if (t.size() < size_t(row.addressDigits)) return false;
   for (int i = 0; i < row.addressDigits; ++i)
     if (hexDigitValue(t[size_t(i)]) < 0) return false;
@@ -85,8 +93,8 @@ std::string addressPayload(const MemoryRowInfo& row, const std::string& addressT
 
 MemoryRequest readRequest(const MemoryRowInfo& row, const std::string& countText,
                           const std::string& addressText) {
+  if (auto e = countError(countText); !e.empty()) return MemoryRequest::refuse(e);
   const int n = rowCount(countText);
-  if (auto e = countError(n); !e.empty()) return MemoryRequest::refuse(e);
   const int32_t a = addressValue(row, addressText);
   if (!addressTyped(row, addressText) || !rangeFits(row, a, n)) return MemoryRequest::refuse(rangeRefusal(row));
   return std::vector<Request>{memoryRead(row.memory, uint32_t(a), n)};
@@ -94,8 +102,8 @@ MemoryRequest readRequest(const MemoryRowInfo& row, const std::string& countText
 
 MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countText,
                            const std::string& addressText, const std::vector<std::string>& cells) {
+  if (auto e = countError(countText); !e.empty()) return MemoryRequest::refuse(e);
   const int n = rowCount(countText);
-  if (auto e = countError(n); !e.empty()) return MemoryRequest::refuse(e);
   if (!addressTyped(row, addressText) || !rangeFits(row, addressValue(row, addressText), n))
     return MemoryRequest::refuse(rangeRefusal(row));
   // Blank cells at the end add no byte, so the write is shorter than the

@@ -228,6 +228,51 @@ TEST_F(MemoryTest, TrailingBlankCellsAreNotSentAndABlankBeforeAFilledCellIsRefus
   EXPECT_TRUE(sim->requests().empty());
 }
 
+// "0" typed into a count, or "1" into the clock address, waits for its
+// second digit: read as 0F or 1F, a click sent 15 bytes or reached 1F.
+TEST_F(MemoryTest, HalfTypedCountOrClockAddressSendsNothing) {
+  struct Case {
+    const char* edit;
+    const char* typed;
+    const char* shown;
+    const char* button;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"meLen24a", "0", "0 ", "btW24a", "Ош: n не hex"},
+      {"meLen24a", "0", "0 ", "sbR24a", "Ош: n не hex"},
+      {"meLen24a", "0g", "0G", "btW24a", "Ош: n не hex"},  // no hex filter on this count
+      {"meLenDs", "0", "0 ", "btWds", "Ош: n не hex"},
+      {"meLenEE", "0", "0 ", "btWEE", "Ош: n не hex"},
+      {"meLenRAM", "0", "0 ", "sbRRG", "Ош: n не hex"},
+      {"meLenRAM", "0z", "0Z", "btWreg", "Ош: n не hex"},
+      {"meAdrDs", "1", "1 ", "btWds", "Ош: конец 3F"},
+      {"meAdrDs", "0", "0 ", "sbRds", "Ош: конец 3F"},
+  };
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  for (const char* g : {"sgData24a", "sgDataDs", "sgDataEe", "sgDataRg"}) fillGrid(g, 0x40);
+  const auto clock = sim->read(sim::Memory::Clock, 0, 0x40);
+  for (const Case& c : cases) {
+    me("meLen24a")->setMaskText("10");
+    me("meLenDs")->setMaskText("10");
+    me("meLenEE")->setMaskText("10");
+    me("meLenRAM")->setMaskText("10");
+    me("meAdrDs")->setMaskText("08");
+    MaskEdit* e = me(c.edit);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, c.typed);
+    ASSERT_EQ(e->maskText(), c.shown) << c.edit << " " << c.typed;
+    sim->clearLog();
+    click(c.button);
+    EXPECT_TRUE(sim->requests().empty()) << c.edit << " " << c.button;
+    EXPECT_EQ(status(), QString::fromUtf8(c.status)) << c.edit << " " << c.button;
+  }
+  EXPECT_EQ(sim->read(sim::Memory::Clock, 0, 0x40), clock);
+}
+
 TEST_F(MemoryTest, CountEditsAreHeldTo16) {
   for (const char* name : {"meLen24a", "meLenDs", "meLenEE", "meLenRAM"}) {
     me(name)->setMaskText("20");

@@ -70,11 +70,7 @@ TEST(MemoryRows, ReadPayloadIsCountThenAddressLowByteFirst) {
                             ReadCase{kRam, "10", "078", "107800"},
                             ReadCase{kRam, "01", "FFF", "01FF0F"},
                             ReadCase{kEeprom, "08", "3F8", "08F803"},
-                            ReadCase{kFlash, "10", "FFFFF0", "10F0FFFF"},
-                            // Half-typed one-byte fields go out as the byte they read as,
-                            // never as a lone digit that would shift the rest.
-                            ReadCase{kClock, "09", "1 ", "091F"},
-                            ReadCase{kFlash, "0 ", "000000", "0F000000"}}) {
+                            ReadCase{kFlash, "10", "FFFFF0", "10F0FFFF"}}) {
     const MemoryRequest r = readRequest(row(c.row), c.count, c.address);
     ASSERT_TRUE(r) << r.refusal();
     ASSERT_EQ(r->size(), 1u);
@@ -104,7 +100,12 @@ TEST(MemoryRows, RangePastTheEndIsRefusedForReadAndWrite) {
                         // value it reads as is not negative: "1  " read 0EF.
                         Case{kEeprom, "10", "1  ", "Ош: конец 3FF"},
                         Case{kRam, "01", " 78", "Ош: конец FFF"},
-                        Case{kFlash, "10", "1FFF  ", "Ош: конец FFFFFF"}}) {
+                        Case{kFlash, "10", "1FFF  ", "Ош: конец FFFFFF"},
+                        // Nor in the clock row, where "1" half-typed read 1F.
+                        Case{kClock, "01", "1 ", "Ош: конец 3F"},
+                        Case{kClock, "01", "0 ", "Ош: конец 3F"},
+                        Case{kClock, "01", " 5", "Ош: конец 3F"},
+                        Case{kClock, "01", "", "Ош: конец 3F"}}) {
     const MemoryRequest rd = readRequest(row(c.row), c.count, c.address);
     EXPECT_EQ(rd.refusal(), c.refusal) << c.row << " " << c.count << " " << c.address;
     EXPECT_FALSE(rd);
@@ -142,6 +143,21 @@ TEST(MemoryRows, CountZeroIsRefusedForReadAndWrite) {
     const MemoryRequest wr = writeRequest(row(i), "00", row(i).addressStart, cellsFrom(0));
     EXPECT_EQ(wr.refusal(), "Ош: n=0");
     EXPECT_FALSE(wr);
+  }
+}
+
+// A count with a place left blank or a letter in it is no count: "0"
+// half-typed read as 0F, and a read or write of 15 bytes went out.
+TEST(MemoryRows, CountNotTypedInFullIsRefusedForReadAndWrite) {
+  for (int i = 0; i < 4; ++i) {
+    for (const char* count : {"0 ", " 5", "  ", "0G", "G0", "0", ""}) {
+      const MemoryRequest rd = readRequest(row(i), count, row(i).addressStart);
+      EXPECT_EQ(rd.refusal(), "Ош: n не hex") << i << " '" << count << "'";
+      EXPECT_FALSE(rd);
+      const MemoryRequest wr = writeRequest(row(i), count, row(i).addressStart, cellsFrom(0));
+      EXPECT_EQ(wr.refusal(), "Ош: n не hex") << i << " '" << count << "'";
+      EXPECT_FALSE(wr);
+    }
   }
 }
 
