@@ -27,7 +27,26 @@ int KeyFile::lineOfDigit(size_t i) const {
   return it->first;
 }
 
+// A line saved from the listing, "0   01020304   05   110": ordinal, key
+// number, group and flags. It is hex digits and blanks as well, but its 14
+// digits are no record: five such lines would pass for seven keys that were
+// never listed.
+bool KeyFileParser::listingLine() const {
+  if (m_groups != 4) return false;
+  const std::string& h = m_file.hex;
+  const auto length = [&](int g) { return (g + 1 < m_groups ? m_groupStart[g + 1] : h.size()) - m_groupStart[g]; };
+  const auto only = [&](int g, char last) {
+    const auto from = h.begin() + std::ptrdiff_t(m_groupStart[g]);
+    return std::all_of(from, from + std::ptrdiff_t(length(g)), [last](char c) { return c >= '0' && c <= last; });
+  };
+  return length(0) <= 7 && only(0, '9') && length(1) == 8 && length(2) == 2 && h[m_groupStart[2]] <= '1' &&
+         length(3) == 3 && only(3, '1');
+}
+
 void KeyFileParser::endLine() {
+  if (listingLine()) m_error = KeyFileError{KeyFileError::ListingLine, m_line};
+  m_groups = 0;
+  m_inGroup = false;
   const size_t before = m_file.lineEnds.empty() ? 0 : m_file.lineEnds.back().second;
   if (m_file.hex.size() > before) m_file.lineEnds.emplace_back(m_line, m_file.hex.size());
 }
@@ -56,6 +75,7 @@ void KeyFileParser::feed(std::string_view bytes) {
     }
     if (c == '\n' || c == '\r') {
       endLine();
+      if (failed()) return;
       m_inComment = false;
       ++m_line;
       m_afterCr = c == '\r';
@@ -66,12 +86,17 @@ void KeyFileParser::feed(std::string_view bytes) {
       m_inComment = true;
       continue;
     }
-    if (c == ' ' || c == '\t') continue;
+    if (c == ' ' || c == '\t') {
+      m_inGroup = false;
+      continue;
+    }
     const char u = upper(c);
     if (hexDigitValue(u) < 0) {
       m_error = KeyFileError{KeyFileError::NotHex, m_line};
       return;
     }
+    if (!m_inGroup && m_groups++ < 4) m_groupStart[m_groups - 1] = m_file.hex.size();
+    m_inGroup = true;
     m_file.hex.push_back(u);
     if (m_file.hex.size() > kMaxDigits) {
       m_error = KeyFileError{KeyFileError::NoRoom, m_line};
@@ -82,8 +107,8 @@ void KeyFileParser::feed(std::string_view bytes) {
 
 std::variant<KeyFile, KeyFileError> KeyFileParser::finish() {
   if (!failed() && !m_started && m_bomMatched > 0) m_error = KeyFileError{KeyFileError::NotHex, 1};
+  if (!failed()) endLine();
   if (failed()) return std::get<KeyFileError>(m_error);
-  endLine();
   const size_t digits = m_file.hex.size();
   if (digits % 2 != 0) return KeyFileError{KeyFileError::OddDigits, m_file.lineOfDigit(digits - 1)};
   if (m_file.bytes() % map::kKeyRecordBytes != 0)
@@ -130,6 +155,7 @@ std::string keyFileErrorText(const KeyFileError& e) {
     case KeyFileError::OddDigits: what = "Ош: нечёт цифр"; break;
     case KeyFileError::NotWholeRecords: what = "Ош: не по 5 байт"; break;
     case KeyFileError::NoRoom: what = "Ош: не влезет"; break;
+    case KeyFileError::ListingLine: what = "Ош: строка списка"; break;
   }
   return std::string(what) + " стр " + std::to_string(e.line);
 }

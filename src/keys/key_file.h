@@ -18,6 +18,7 @@ struct KeyFileError {
     OddDigits,        // half a byte at the end
     NotWholeRecords,  // the bytes do not make whole 5-byte records
     NoRoom,           // the list would leave no event slot below the top of the flash
+    ListingLine,      // a line of the key listing (number, key, group, flags), not records
   };
   Kind kind = NotHex;
   int line = 0;  // 1-based line of the file
@@ -44,6 +45,7 @@ class KeyFileParser {
 
  private:
   void endLine();
+  bool listingLine() const;
   KeyFile m_file;
   std::variant<std::monostate, KeyFileError> m_error;
   int m_line = 1;
@@ -51,6 +53,10 @@ class KeyFileParser {
   bool m_afterCr = false;  // a LF right after a CR ends no second line
   int m_bomMatched = 0;   // bytes of a leading UTF-8 byte-order mark seen so far
   bool m_started = false; // past the place where a byte-order mark may stand
+  // The digit groups of the current line, to tell a saved listing line.
+  bool m_inGroup = false;
+  int m_groups = 0;
+  size_t m_groupStart[4] = {};  // into m_file.hex
 };
 
 std::variant<KeyFile, KeyFileError> parseKeyFile(std::string_view text);

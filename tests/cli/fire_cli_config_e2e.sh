@@ -75,6 +75,11 @@ run "${src[@]}" keys write "$(cli_path "$tmp/keydir")"; expect "keys write of a 
 if [ "$mode" = native ]; then
   run "${src[@]}" keys write /dev/zero; expect "keys write of an endless device" 2 'не hex'
 fi
+# The listing kept as a file is no key file: its 40 lines are 590 digits,
+# 59 "records" of keys never listed.
+run "${src[@]}" keys list
+printf '%s\n' "$out" >"$tmp/listing.txt"
+run "${src[@]}" keys write "$(cli_path "$tmp/listing.txt")"; expect "keys write of a saved listing" 2 'строка списка стр 1'
 run "${src[@]}" keys list; expect "keys kept after refused files" 0 '^39   0004B669   03   101$'
 
 conf=$tmp/site.conf

@@ -42,6 +42,12 @@ TEST(KeyFile, KeepsOnlyTheDigits) {
       // A comment ends with its line however the line ends: CR alone too.
       {"CR line ends with comments", "; hall 2\r1234567880 ; door\rAABBCCDD01\r", "1234567880AABBCCDD01"},
       {"LF CR is two line ends", ";a\n\r1234567880", "1234567880"},
+      // Grouped digits that only look like a listing line are records.
+      {"key and rights grouped", "10AB0001 C0\n", "10AB0001C0"},
+      {"four groups, the third no group number", "1 2345678A 20 010 ; x\nABCDEF\n", "12345678A20010ABCDEF"},
+      {"four groups, the last no flags", "1 2345678A 05 012\nABCDEF\n", "12345678A05012ABCDEF"},
+      {"four groups, the first not decimal", "A 2345678A 05 010\nABCDEF\n", "A2345678A05010ABCDEF"},
+      {"five groups", "0 10AB0001 00 110 123456\n", "010AB000100110123456"},
   };
   for (const auto& c : cases) {
     auto r = parseKeyFile(c.text);
@@ -70,6 +76,11 @@ TEST(KeyFile, RefusesWithTheProblemAndItsLine) {
       {"UTF-16 text", std::string("1\0" "2\0", 4), {KeyFileError::NotHex, 1}},
       {"lines counted at CR line ends", "1234567880\r;x\r12345G7880\r", {KeyFileError::NotHex, 3}},
       {"CR LF counted once", "1234567880\r\n\r\n12345G7880", {KeyFileError::NotHex, 3}},
+      // Lines of the listing: five make 70 digits, seven "records" of no key shown.
+      {"saved listing", "0   10AB0001   00   110\n1   11AB0101   01   110\n2   12AB0201   02   110\n"
+                       "3   13AB0301   03   110\n4   14AB0401   04   110\n", {KeyFileError::ListingLine, 1}},
+      {"listing line past the first", "1234567880\r\n12   0A0B0C0D   1F   001 ; hall\r\n", {KeyFileError::ListingLine, 2}},
+      {"listing line at the end without a line end", "1234567880\n3355435   FFFFFFFF   1F   111", {KeyFileError::ListingLine, 2}},
   };
   for (const auto& c : cases) {
     auto r = parseKeyFile(c.text);
@@ -77,6 +88,7 @@ TEST(KeyFile, RefusesWithTheProblemAndItsLine) {
     EXPECT_EQ(std::get<KeyFileError>(r), c.error) << c.what;
   }
   EXPECT_EQ(keyFileErrorText({KeyFileError::OddDigits, 12}), "Ош: нечёт цифр стр 12");
+  EXPECT_EQ(keyFileErrorText({KeyFileError::ListingLine, 1}), "Ош: строка списка стр 1");
 }
 
 TEST(KeyFile, ParsesTheSameInPiecesOfAnySize) {
@@ -87,6 +99,14 @@ TEST(KeyFile, ParsesTheSameInPiecesOfAnySize) {
     auto r = p.finish();
     ASSERT_TRUE(std::holds_alternative<KeyFileError>(r)) << piece;
     EXPECT_EQ(std::get<KeyFileError>(r), (KeyFileError{KeyFileError::NotWholeRecords, 9})) << piece;
+  }
+  const std::string listing = "1234567880\r\n0   10AB0001   00   110\r\n1   11AB0101   01   110\r\n";
+  for (size_t piece : {size_t(1), size_t(5)}) {
+    KeyFileParser p;
+    for (size_t i = 0; i < listing.size(); i += piece) p.feed(std::string_view(listing).substr(i, piece));
+    auto r = p.finish();
+    ASSERT_TRUE(std::holds_alternative<KeyFileError>(r)) << piece;
+    EXPECT_EQ(std::get<KeyFileError>(r), (KeyFileError{KeyFileError::ListingLine, 2})) << piece;
   }
 }
 

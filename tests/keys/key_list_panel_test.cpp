@@ -1,5 +1,6 @@
 // The key list area against the simulated controller.
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "poll/event_log_panel.h"
 #include "sim/memory_map.h"
 #include "window/line_log.h"
+#include "window/memo_save.h"
 #include "window/widgets.h"
 
 namespace fc::test {
@@ -355,6 +357,26 @@ TEST_F(KeyListTest, RefusedFilesSendNothing) {
   click("sbWtm");
   EXPECT_TRUE(sent().empty());
   EXPECT_EQ(flash24(sim::map::flKeyListEnd), 0x2Fu);
+}
+
+// The listing saved from the memo and picked as a key file: its lines are
+// digits and blanks, but no records of the keys they show.
+TEST_F(KeyListTest, SavedListingIsRefusedAsAKeyFile) {
+  // Five lines of 14 digits would pass for seven records.
+  sim->writeKeyList(someKeys(5));
+  click("sbViewTm");
+  ASSERT_EQ(memo()->lines().size(), 5);
+  ui.nextFile = dir.filePath("listing.txt");
+  std::unique_ptr<QMenu> menu(memoContextMenu(memo()));
+  ASSERT_TRUE(menu);
+  for (QAction* a : menu->actions())
+    if (a->text() == QString::fromUtf8(kSaveAsText)) a->trigger();
+  const Bytes before = sim->read(sim::Memory::Flash, 0, 0x40);
+  sim->clearLog();
+  click("sbWtm");
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(status(), QString::fromUtf8("Ош: строка списка стр 1"));
+  EXPECT_EQ(sim->read(sim::Memory::Flash, 0, 0x40), before);
 }
 
 TEST_F(KeyListTest, ListTooLongForTheFlashIsRefusedBeforeAnyWrite) {
