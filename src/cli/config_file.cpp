@@ -370,7 +370,7 @@ std::optional<ConfigError> Reader::finishSection() {
     // A backup reads no record behind an end past the flash of the controller
     // it came from (its [identity] chips): such a list is kept without lines.
     const bool pastFlash =
-        m_sections.count("identity") > 0 && end > eventMemoryTopFor(m_c.identity[4]);
+        m_sections.count("identity") > 0 && !keyListEndValid(end, eventMemoryTopFor(m_c.identity[4]));
     const size_t want = keyListEndUsable(end) && !pastFlash ? size_t(keyCount(end)) : 0;
     if (m_c.keys.size() != want)
       return ConfigError{at, "[keys] has end " + hex24(end) + " and so " + std::to_string(want) +

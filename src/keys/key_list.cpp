@@ -22,7 +22,11 @@ int32_t keyCount(int32_t keyListEnd) {
 int32_t pointer24(const uint8_t* b) { return int32_t(b[0]) | int32_t(b[1]) << 8 | int32_t(b[2]) << 16; }
 
 bool keyListEndValid(int32_t keyListEnd, int32_t memoryTop) {
-  return keyListEnd >= int32_t(map::flKeys) && keyListEnd <= memoryTop;
+  // A blank EEPROM's chip count (FF) claims more flash than 24-bit addresses
+  // reach, and a blank flash's FFFFFF then passed: no list ends behind the
+  // last event slot, where a key-file write stops.
+  constexpr int32_t kLastEnd = 0x1000000 - map::kEventRecordBytes;
+  return keyListEnd >= int32_t(map::flKeys) && keyListEnd <= std::min(memoryTop, kLastEnd);
 }
 
 int listChunkBytes(int32_t a, int32_t keyListEnd) {

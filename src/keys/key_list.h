@@ -26,7 +26,8 @@ extern const char* const kKeyWriteIncompleteText;
 int32_t keyCount(int32_t keyListEnd);
 // Three bytes, low first.
 int32_t pointer24(const uint8_t* three);
-// The end pointer a listing may follow: from the first record up to the top.
+// The end pointer a listing may follow: from the first record up to the top,
+// and never past the last event slot of the 24-bit flash.
 bool keyListEndValid(int32_t keyListEnd, int32_t memoryTop);
 // Bytes of the listing read at a: what is left, at most 25 records.
 int listChunkBytes(int32_t a, int32_t keyListEnd);

@@ -182,6 +182,13 @@ TEST(ConfigFile, AKeyEndPastTheFlashReadsBackWithoutRecords) {
   // Inside that flash the end still wants its records.
   c.keyListEnd = 0x0FFFFC;
   EXPECT_TRUE(parseConfiguration(formatConfiguration(c), back));
+  // A blank chip count (FF) reaches past the 24-bit flash: an end behind its
+  // last event slot is read without records too.
+  c.identity[4] = 0xFF;
+  c.keyListEnd = 0xFFFFFC;
+  const auto blank = parseConfiguration(formatConfiguration(c), back);
+  ASSERT_FALSE(blank) << blank->line << ": " << blank->message;
+  EXPECT_EQ(back, c);
 }
 
 TEST(ConfigFile, DifferencesAreInTheWindowsTerms) {

@@ -144,6 +144,10 @@ expect "restore of a blank key list refused" 1 'nothing written'
 if grep -q 'out=.. .. 05 ' "$tmp/blank.trace" 2>/dev/null || grep -qE 'out=[^ ]*( [0-9A-F]{2}){2} 0[579] ' "$tmp/blank.trace"; then
   fail "refused restore wrote something: $(cat "$tmp/blank.trace")"
 else pass; fi
+# Its chip count erased too (FF, more flash than 24-bit addresses reach): the
+# blank key end is still no list to follow for 134,000 reads.
+run "${blank[@]}" write ee FF FF; expect "erase the chip count" 0
+run "${blank[@]}" keys list; expect "keys list of a blank flash and chip count" 1 'конец списка'
 
 # ---- restore into a blank controller over the serial line ----
 start_sim --pty --blank

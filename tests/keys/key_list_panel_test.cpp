@@ -109,6 +109,21 @@ TEST_F(KeyListTest, BlankEndPointerReadsNoRecord) {
   EXPECT_EQ(status(), QString::fromUtf8("Ош: конец списка"));
 }
 
+// An erased EEPROM claims 0xFF chips, more flash than 24-bit addresses reach:
+// its blank key list end must not be followed for 134,000 reads either.
+TEST_F(KeyListTest, BlankEndPointerBehindABlankChipCountReadsNoRecord) {
+  sim->write(sim::Memory::Eeprom, sim::map::eeFlashChips, {0xFF});
+  sim->write(sim::Memory::Flash, sim::map::flKeyListEnd, {0xFF, 0xFF, 0xFF});
+  click("sbAVS");
+  ASSERT_EQ(form->state().eventMemoryTop, 0xFF * 0x20000);
+  sim->clearLog();
+  const QStringList before = memo()->lines();
+  click("sbViewTm");
+  EXPECT_EQ(sent().size(), 1u);
+  EXPECT_EQ(memo()->lines(), before);
+  EXPECT_EQ(status(), QString::fromUtf8("Ош: конец списка"));
+}
+
 TEST_F(KeyListTest, SecondClickStopsTheListing) {
   sim->writeKeyList(someKeys(60));
   // Runs at the first moment the listing lets the window breathe.

@@ -23,6 +23,11 @@ TEST(KeyList, ListingReadsAtMost25RecordsAChunk) {
   EXPECT_FALSE(keyListEndValid(0x20001, 0x20000));
   EXPECT_FALSE(keyListEndValid(0x1F, 0x20000));
   EXPECT_FALSE(keyListEndValid(0xFFFFFF, 0x100000));
+  // A chip count of 128 or more (a blank EEPROM reads FF) ends with the
+  // address space: the last list end leaves one event slot below it.
+  EXPECT_TRUE(keyListEndValid(0xFFFFF8, 0xFF * 0x20000));
+  EXPECT_FALSE(keyListEndValid(0xFFFFF9, 0x1000000));
+  EXPECT_FALSE(keyListEndValid(0xFFFFFF, 0xFF * 0x20000));
 }
 
 TEST(KeyList, LineShowsNumberGroupAndFlags) {
