@@ -28,19 +28,21 @@ int KeyFile::lineOfDigit(size_t i) const {
 }
 
 // A line saved from the listing, "0   01020304   05   110": ordinal, key
-// number, group and flags. It is hex digits and blanks as well, but its 14
-// digits are no record: five such lines would pass for seven keys that were
-// never listed.
+// number, group and flags, the ordinal perhaps taken off. It is hex digits
+// and blanks as well, but its 14 digits are no record: five such lines would
+// pass for seven keys that were never listed.
 bool KeyFileParser::listingLine() const {
-  if (m_groups != 4) return false;
+  if (m_groups != 3 && m_groups != 4) return false;
   const std::string& h = m_file.hex;
   const auto length = [&](int g) { return (g + 1 < m_groups ? m_groupStart[g + 1] : h.size()) - m_groupStart[g]; };
   const auto only = [&](int g, char last) {
     const auto from = h.begin() + std::ptrdiff_t(m_groupStart[g]);
     return std::all_of(from, from + std::ptrdiff_t(length(g)), [last](char c) { return c >= '0' && c <= last; });
   };
-  return length(0) <= 7 && only(0, '9') && length(1) == 8 && length(2) == 2 && h[m_groupStart[2]] <= '1' &&
-         length(3) == 3 && only(3, '1');
+  const int key = m_groups - 3;  // behind the ordinal, if there is one
+  if (key == 1 && (length(0) > 7 || !only(0, '9'))) return false;
+  return length(key) == 8 && length(key + 1) == 2 && h[m_groupStart[key + 1]] <= '1' && length(key + 2) == 3 &&
+         only(key + 2, '1');
 }
 
 void KeyFileParser::endLine() {

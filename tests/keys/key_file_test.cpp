@@ -47,6 +47,7 @@ TEST(KeyFile, KeepsOnlyTheDigits) {
       {"four groups, the third no group number", "1 2345678A 20 010 ; x\nABCDEF\n", "12345678A20010ABCDEF"},
       {"four groups, the last no flags", "1 2345678A 05 012\nABCDEF\n", "12345678A05012ABCDEF"},
       {"four groups, the first not decimal", "A 2345678A 05 010\nABCDEF\n", "A2345678A05010ABCDEF"},
+      {"three groups, the last no flags", "12345678 05 012\nABCDEF0\n", "1234567805012ABCDEF0"},
       {"five groups", "0 10AB0001 00 110 123456\n", "010AB000100110123456"},
   };
   for (const auto& c : cases) {
@@ -81,6 +82,7 @@ TEST(KeyFile, RefusesWithTheProblemAndItsLine) {
                        "3   13AB0301   03   110\n4   14AB0401   04   110\n", {KeyFileError::ListingLine, 1}},
       {"listing line past the first", "1234567880\r\n12   0A0B0C0D   1F   001 ; hall\r\n", {KeyFileError::ListingLine, 2}},
       {"listing line at the end without a line end", "1234567880\n3355435   FFFFFFFF   1F   111", {KeyFileError::ListingLine, 2}},
+      {"listing line without its ordinal", "; edited\n10AB0001   00   110\n", {KeyFileError::ListingLine, 2}},
   };
   for (const auto& c : cases) {
     auto r = parseKeyFile(c.text);
