@@ -139,8 +139,7 @@ std::vector<uint8_t> part(const std::array<uint8_t, N>& a, size_t from, size_t n
   return std::vector<uint8_t>(a.begin() + long(from), a.begin() + long(from + n));
 }
 
-bool writeArea(Transaction& tx, Area a, const Configuration& c,
-               const std::function<bool()>& beforeKeys) {
+bool writeArea(Transaction& tx, Area a, const Configuration& c) {
   switch (a) {
     case Area::Devices: {
       if (!writeByte(tx, map::eeDeviceCount, c.deviceCount)) return false;
@@ -174,7 +173,6 @@ bool writeArea(Transaction& tx, Area a, const Configuration& c,
         if (!tx.run(routeTimeWrite(g, c.routeTimes[size_t(g)]))) return false;
       return true;
     case Area::Keys: {
-      if (beforeKeys && !beforeKeys()) return false;
       const KeyWriteResult r = writeKeyList(tx, keyFileOf(c), KeyWriteHooks{[](int32_t) {}, [] {}, {}});
       return r.outcome == KeyOutcome::Done;
     }
@@ -227,8 +225,15 @@ bool writeConfiguration(Transaction& tx, const Configuration& file, const std::v
                         const std::function<bool()>& beforeKeys, RestoreProgress& progress) {
   progress = {};
   for (size_t i = 0; i < areas.size(); ++i) {
+    // Nothing of the key list is written when the events could not be kept:
+    // the keys are still to come, not half done.
+    if (areas[i] == Area::Keys && beforeKeys && !beforeKeys()) {
+      progress.inProgress.reset();
+      progress.notWritten.assign(areas.begin() + long(i), areas.end());
+      return false;
+    }
     progress.inProgress = areas[i];
-    if (!writeArea(tx, areas[i], file, beforeKeys)) {
+    if (!writeArea(tx, areas[i], file)) {
       progress.notWritten.assign(areas.begin() + long(i) + 1, areas.end());
       return false;
     }

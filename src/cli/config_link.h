@@ -30,7 +30,8 @@ struct RestoreProgress {
 
 // Writes the areas in the order given; beforeKeys runs before the key list
 // is written (which empties the event table) and stops the restore when it
-// says false. False at the first failure, progress telling where.
+// says false, the key list not written then. False at the first failure,
+// progress telling where.
 bool writeConfiguration(Transaction& tx, const Configuration& file, const std::vector<Area>& areas,
                         const std::function<bool()>& beforeKeys, RestoreProgress& progress);
 

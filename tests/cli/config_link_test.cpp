@@ -55,5 +55,19 @@ TEST_F(ConfigLinkTest, ACountThatDoesNotReadBackStopsTheRestoreAndSaysWhy) {
   }
 }
 
+// Events that could not be kept stop the restore before its first key
+// write: the key list is still to come, not in progress.
+TEST_F(ConfigLinkTest, EventsNotKeptLeaveTheKeysNotWritten) {
+  Configuration file;
+  file.options = 0x05;
+  sim.clearLog();
+  RestoreProgress p;
+  EXPECT_FALSE(writeConfiguration(tx, file, {Area::Options, Area::Keys}, [] { return false; }, p));
+  EXPECT_EQ(p.written, std::vector<Area>{Area::Options});
+  EXPECT_EQ(p.inProgress, std::nullopt);
+  EXPECT_EQ(p.notWritten, std::vector<Area>{Area::Keys});
+  EXPECT_EQ(test::seenCodes(sim), std::vector<uint8_t>{5}) << "the options written, nothing of the key list";
+}
+
 }  // namespace
 }  // namespace fc::cli
