@@ -291,11 +291,29 @@ int backup(const FieldCommand& c, const Options& o, Transaction& tx) {
   return kExitDone;
 }
 
+// A restore that failed: the status on standard error, and with --json what
+// was written, what was in progress and what was not, also where that is
+// nothing or all of it.
+int restoreFailed(const Options& o, const std::string& status, const RestoreProgress& p) {
+  err(status);
+  if (o.json) {
+    JsonObject j;
+    j.add("command", "restore").add("ok", false).add("exit", kExitFailed).add("status", status);
+    j.add("written", areaNames(p.written)).add("inProgress", p.inProgress ? areaName(*p.inProgress) : "");
+    j.add("notWritten", areaNames(p.notWritten));
+    out(j.text());
+  }
+  return kExitFailed;
+}
+
 int verify(const FieldCommand& c, const Options& o, Transaction& tx, const std::string& verb) {
   Configuration now;
   std::string where;
-  if (!readConfiguration(tx, c.areas, now, where))
-    return failed(o, verb, tx.link().status + (verb == "restore" ? " (all written; reading back " : " (reading ") + where + ")");
+  if (!readConfiguration(tx, c.areas, now, where)) {
+    if (verb == "restore")
+      return restoreFailed(o, tx.link().status + " (all written; reading back " + where + ")", {c.areas, {}, {}});
+    return failed(o, verb, tx.link().status + " (reading " + where + ")");
+  }
   JsonObject j;
   j.add("command", verb).add("ok", true).add("file", c.file).add("areas", areaNames(c.areas));
   return report(o, verb, compareConfigurations(c.config, now, c.areas), j);
@@ -305,24 +323,19 @@ int restore(const FieldCommand& c, const Options& o, Transaction& tx) {
   // The controller's identity first: its flash size says whether the keys fit.
   Configuration target;
   std::string where;
+  const RestoreProgress none{{}, {}, c.areas};
   if (!readConfiguration(tx, {}, target, where))
-    return failed(o, "restore", tx.link().status + " (reading " + where + "; nothing written)");
-  if (auto why = restoreRefusal(c.config, c.areas, tx.state())) return failed(o, "restore", "fire-cli: " + *why + "; nothing written");
+    return restoreFailed(o, tx.link().status + " (reading " + where + "; nothing written)", none);
+  if (auto why = restoreRefusal(c.config, c.areas, tx.state()))
+    return restoreFailed(o, "fire-cli: " + *why + "; nothing written", none);
   RestoreProgress p;
   const bool ok = writeConfiguration(tx, c.config, c.areas, [&] { return saveEventsBeside(c.file, tx); }, p);
   if (!ok) {
     const std::string status = statusText(tx);
-    err(status);
+    restoreFailed(o, status, p);
     err("restore stopped: written: " + joined(areaNames(p.written)) + "; in progress: " +
         (p.inProgress ? areaName(*p.inProgress) : "none") + "; not written: " + joined(areaNames(p.notWritten)));
     err("run the same restore again to finish it");
-    if (o.json) {
-      JsonObject j;
-      j.add("command", "restore").add("ok", false).add("exit", kExitFailed).add("status", status);
-      j.add("written", areaNames(p.written)).add("inProgress", p.inProgress ? areaName(*p.inProgress) : "");
-      j.add("notWritten", areaNames(p.notWritten));
-      out(j.text());
-    }
     return kExitFailed;
   }
   return verify(c, o, tx, "restore");

@@ -5,6 +5,7 @@
 #include "cli/cli_json.h"
 #include "cli/cli_options.h"
 #include "common/sim_link.h"
+#include "link/memory_map.h"
 
 namespace fc::cli {
 namespace {
@@ -280,6 +281,47 @@ TEST_F(CliRun, JsonBytesAreTheReplyBytes) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(runPlan(plan, tx, output, progress, &bytes)) << link.status;
     EXPECT_EQ(plainJson(c.cmd, output, bytes), c.json);
+  }
+}
+
+// A restore that fails says in its JSON what was written, what was in
+// progress and what was not, also when that is nothing or everything.
+TEST_F(CliRun, AFailedRestoreSaysInJsonWhatWasWritten) {
+  struct Case {
+    const char* name;
+    std::vector<Area> areas;
+    int32_t keyListEnd;
+    int failAt;  // the reply that fails its check; 0 none
+    std::string json;
+  };
+  const Case cases[] = {
+      {"the identity unread", {Area::Options}, int32_t(map::flKeys), 1,
+       R"j({"command":"restore","ok":false,"exit":1,"status":"Ошибка KS (reading identity; nothing written)",)j"
+       R"j("written":[],"inProgress":"","notWritten":["options"]})j"},
+      {"refused", {Area::Options, Area::Keys}, 0xFFFFFF, 0,
+       R"j({"command":"restore","ok":false,"exit":1,"status":"fire-cli: the file's key list end is no key list's )j"
+       R"j(end: leave keys out (--areas); nothing written","written":[],"inProgress":"","notWritten":["options","keys"]})j"},
+      {"read back failed", {Area::Options}, int32_t(map::flKeys), 4,
+       R"j({"command":"restore","ok":false,"exit":1,"status":"Ошибка KS (all written; reading back identity)",)j"
+       R"j("written":["options"],"inProgress":"","notWritten":[]})j"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FieldCommand f;
+    f.verb = "restore";
+    f.file = "site.conf";
+    f.areas = c.areas;
+    f.config.keyListEnd = c.keyListEnd;
+    if (c.failAt > 0) test::failReplies(sim, c.failAt);
+    Options o;
+    o.link = LinkKind::Tcp;
+    o.json = true;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runField(f, o, tx), kExitFailed);
+    (void)testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.json + "\n");
+    sim.clearFaults();
   }
 }
 
