@@ -49,6 +49,20 @@ constexpr const char* kAreaList = "(devices, groups, reactions, timers, options,
 std::atomic<bool> g_interrupted{false};
 extern "C" void onInterrupt(int) { g_interrupted = true; }
 
+// A restore stopped half way through an area leaves it half written: the
+// first Ctrl+C lets the area being written finish, a second one ends at once.
+extern "C" void onRestoreInterrupt(int sig) {
+  g_interrupted = true;
+  std::signal(sig, SIG_DFL);
+  static const char kNote[] = "fire-cli: stopping once the area being written is done (again to stop at once)\n";
+#ifdef _WIN32
+  (void)::_write(2, kNote, unsigned(sizeof kNote - 1));
+#else
+  const ssize_t n = ::write(2, kNote, sizeof kNote - 1);
+  (void)n;
+#endif
+}
+
 void out(const std::string& line) { std::printf("%s\n", line.c_str()); }
 void err(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
@@ -329,9 +343,18 @@ int restore(const FieldCommand& c, const Options& o, Transaction& tx) {
   if (auto why = restoreRefusal(c.config, c.areas, tx.state()))
     return restoreFailed(o, "fire-cli: " + *why + "; nothing written", none);
   RestoreProgress p;
-  const bool ok = writeConfiguration(tx, c.config, c.areas, [&] { return saveEventsBeside(c.file, tx); }, p);
+  bool stopped = false;
+  g_interrupted = false;
+  std::signal(SIGINT, onRestoreInterrupt);
+  std::signal(SIGTERM, onRestoreInterrupt);
+  const bool ok = writeConfiguration(
+      tx, c.config, c.areas, [&] { return saveEventsBeside(c.file, tx); }, p,
+      [&] { return stopped = g_interrupted.load(); });
+  // The read-back writes nothing: a Ctrl+C there ends it at once.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   if (!ok) {
-    const std::string status = statusText(tx);
+    const std::string status = stopped ? "fire-cli: stopped on request" : statusText(tx);
     restoreFailed(o, status, p);
     err("restore stopped: written: " + joined(areaNames(p.written)) + "; in progress: " +
         (p.inProgress ? areaName(*p.inProgress) : "none") + "; not written: " + joined(areaNames(p.notWritten)));

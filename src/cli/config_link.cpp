@@ -222,12 +222,13 @@ std::optional<std::string> restoreRefusal(const Configuration& file, const std::
 }
 
 bool writeConfiguration(Transaction& tx, const Configuration& file, const std::vector<Area>& areas,
-                        const std::function<bool()>& beforeKeys, RestoreProgress& progress) {
+                        const std::function<bool()>& beforeKeys, RestoreProgress& progress,
+                        const std::function<bool()>& stopRequested) {
   progress = {};
   for (size_t i = 0; i < areas.size(); ++i) {
     // Nothing of the key list is written when the events could not be kept:
     // the keys are still to come, not half done.
-    if (areas[i] == Area::Keys && beforeKeys && !beforeKeys()) {
+    if ((stopRequested && stopRequested()) || (areas[i] == Area::Keys && beforeKeys && !beforeKeys())) {
       progress.inProgress.reset();
       progress.notWritten.assign(areas.begin() + long(i), areas.end());
       return false;

@@ -30,9 +30,11 @@ struct RestoreProgress {
 
 // Writes the areas in the order given; beforeKeys runs before the key list
 // is written (which empties the event table) and stops the restore when it
-// says false, the key list not written then. False at the first failure,
-// progress telling where.
+// says false, the key list not written then. stopRequested is asked before
+// each area: an area once begun is written to its end. False at the first
+// failure or stop, progress telling where.
 bool writeConfiguration(Transaction& tx, const Configuration& file, const std::vector<Area>& areas,
-                        const std::function<bool()>& beforeKeys, RestoreProgress& progress);
+                        const std::function<bool()>& beforeKeys, RestoreProgress& progress,
+                        const std::function<bool()>& stopRequested = {});
 
 }  // namespace fc::cli

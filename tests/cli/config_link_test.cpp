@@ -55,18 +55,36 @@ TEST_F(ConfigLinkTest, ACountThatDoesNotReadBackStopsTheRestoreAndSaysWhy) {
   }
 }
 
-// Events that could not be kept stop the restore before its first key
-// write: the key list is still to come, not in progress.
-TEST_F(ConfigLinkTest, EventsNotKeptLeaveTheKeysNotWritten) {
-  Configuration file;
-  file.options = 0x05;
-  sim.clearLog();
-  RestoreProgress p;
-  EXPECT_FALSE(writeConfiguration(tx, file, {Area::Options, Area::Keys}, [] { return false; }, p));
-  EXPECT_EQ(p.written, std::vector<Area>{Area::Options});
-  EXPECT_EQ(p.inProgress, std::nullopt);
-  EXPECT_EQ(p.notWritten, std::vector<Area>{Area::Keys});
-  EXPECT_EQ(test::seenCodes(sim), std::vector<uint8_t>{5}) << "the options written, nothing of the key list";
+// A restore stopped before an area (events that could not be kept before
+// the key list, a Ctrl+C) sends nothing of it: the area is still to come,
+// not in progress, and an area begun is written to its end.
+TEST_F(ConfigLinkTest, AnAreaNotBegunIsNotWrittenNotInProgress) {
+  struct Case {
+    const char* name;
+    std::vector<Area> areas;
+    bool eventsKept;
+    int stopAt;  // the stop is asked before each area; from this ask on it says yes
+    std::vector<Area> notWritten;
+  };
+  const Case cases[] = {
+      {"events not kept", {Area::Options, Area::Keys}, false, 0, {Area::Keys}},
+      {"stopped", {Area::Options, Area::Extinguishing, Area::Keys}, true, 2, {Area::Extinguishing, Area::Keys}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Configuration file;
+    file.options = 0x05;
+    sim.clearLog();
+    RestoreProgress p;
+    int asked = 0;
+    EXPECT_FALSE(writeConfiguration(
+        tx, file, c.areas, [&] { return c.eventsKept; }, p,
+        [&] { return c.stopAt > 0 && ++asked >= c.stopAt; }));
+    EXPECT_EQ(p.written, std::vector<Area>{Area::Options});
+    EXPECT_EQ(p.inProgress, std::nullopt);
+    EXPECT_EQ(p.notWritten, c.notWritten);
+    EXPECT_EQ(test::seenCodes(sim), std::vector<uint8_t>{5}) << "the options written, nothing after them";
+  }
 }
 
 }  // namespace

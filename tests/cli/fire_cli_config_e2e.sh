@@ -202,6 +202,24 @@ for fault in "--no-reply --fault-every 40 --fault-count 1" "--disconnect-mid-rep
   expect "restore again ($fault)" 0 'read back, no differences'
 done
 
+# Ctrl+C during a restore lets the area being written finish and stops before
+# the next, saying which were written and which not. (Slow bytes: the devices
+# take seconds, so the stop lands while they are being written.)
+if [ "$mode" = native ]; then
+  tcp_sim --blank --slow-bytes 10
+  rm -f "$tmp/int.trace"
+  "$cli" "${tcp_link[@]}" --trace "$tmp/int.trace" restore "$conf" >"$tmp/int.out" 2>"$tmp/int.err" &
+  ipid=$!
+  # The first device bank on its way: the devices are being written.
+  deadline=$((SECONDS + 30))
+  until [ "$(grep -c . "$tmp/int.trace" 2>/dev/null)" -ge 4 ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+  kill -INT "$ipid"
+  wait "$ipid"; rc=$?
+  out=$(cat "$tmp/int.out") err=$(cat "$tmp/int.err")
+  expect "restore stopped by Ctrl+C" 1 '^fire-cli: stopped on request$' \
+    '^restore stopped: written: devices[a-z, ]*; in progress: none; not written: [a-z, ]*keys$'
+fi
+
 # The unread events are saved beside the file before the key list empties the table.
 tcp_sim
 run "${tcp_link[@]}" events --peek; unread=$(printf '%s\n' "$out" | grep -c .)
