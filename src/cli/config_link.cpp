@@ -178,7 +178,15 @@ bool writeArea(Transaction& tx, Area a, const Configuration& c) {
     }
     case Area::Identity: {
       const auto w = identityWrite(ByteToHex(c.identity[2]), ByteToHex(c.identity[4]));
-      if (!w || !tx.run(w->chips) || !tx.run(w->address)) return false;
+      if (!w || !tx.run(w->chips)) return false;
+      if (!tx.run(w->address)) {
+        // A write whose answer was lost may have landed: the same restore
+        // again would then ask the old address, where nobody answers.
+        if (c.identity[2] != tx.link().address)
+          tx.link().setStatus(tx.link().status + " (the controller may answer at " + ByteToHex(c.identity[2]) +
+                              " now, --address " + ByteToHex(c.identity[2]) + ")");
+        return false;
+      }
       tx.link().address = c.identity[2];  // the controller answers there now
       tx.state().eventMemoryTop = eventMemoryTopFor(c.identity[4]);
       return true;

@@ -87,5 +87,20 @@ TEST_F(ConfigLinkTest, AnAreaNotBegunIsNotWrittenNotInProgress) {
   }
 }
 
+// The new address written, its answer lost: the write may have landed, and
+// the same restore at the old address would find nobody. Said where to look.
+TEST_F(ConfigLinkTest, ALostAnswerToTheAddressWriteSaysWhereTheControllerMayBe) {
+  Configuration file;
+  file.hasIdentity = true;
+  file.identity = {0x12, 0x34, 0x07, 0x21, 0x08};
+  link.address = 0x03;
+  test::failReplies(sim, 2);  // the chips written, the address write's answer spoilt
+  RestoreProgress p;
+  EXPECT_FALSE(writeConfiguration(tx, file, {Area::Identity}, {}, p));
+  EXPECT_EQ(p.inProgress, Area::Identity);
+  EXPECT_EQ(link.status, "Ошибка KS (the controller may answer at 07 now, --address 07)");
+  EXPECT_EQ(sim.read(sim::Memory::Eeprom, map::eeAddress, 1), std::vector<uint8_t>{0x07}) << "it had landed";
+}
+
 }  // namespace
 }  // namespace fc::cli
