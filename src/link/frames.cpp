@@ -192,8 +192,13 @@ void Undoubler::feed(const uint8_t* data, size_t size) {
     m_bytes.insert(m_bytes.end(), data, data + std::min(size, m_expected - m_bytes.size()));
     return;
   }
-  for (size_t i = 0; i < size && m_bytes.size() < m_expected; ++i) {
+  for (size_t i = 0; i < size; ++i) {
     const uint8_t b = data[i];
+    if (m_bytes.size() >= m_expected) {
+      // Only the second half of a last doubled 0xFF still belongs to this reply.
+      m_pair = false;
+      break;
+    }
     if (b != kStuffByte) {
       m_pair = false;
       m_bytes.push_back(b);

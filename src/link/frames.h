@@ -83,6 +83,8 @@ class Undoubler {
   void feed(const uint8_t* data, size_t size);
   void feed(const std::vector<uint8_t>& data) { feed(data.data(), data.size()); }
   bool complete() const { return m_bytes.size() >= m_expected; }
+  // The last byte stored was a 0xFF whose second half has not come yet.
+  bool halfPending() const { return m_pair && complete(); }
   const std::vector<uint8_t>& bytes() const { return m_bytes; }
 
  private:

@@ -49,6 +49,14 @@ ResultCode GatewayTransport::exchange(Exchange& x) {
     rec.received.insert(rec.received.end(), chunk, chunk + n);
     reply.feed(chunk, n);
   }
+  // A reply ending in a doubled 0xFF is whole before the second half comes.
+  // Left in the socket, that half would arrive after the next exchange had
+  // dropped what was pending and be taken as the first byte of its reply.
+  if (reply.halfPending() && tcp.waitReadable(kTcpWaitMs)) {
+    const size_t n = tcp.readSome(chunk, 1);
+    rec.received.insert(rec.received.end(), chunk, chunk + n);
+    reply.feed(chunk, n);
+  }
 
   auto& buf = x.reply;
   std::copy(reply.bytes().begin(), reply.bytes().end(), buf.begin());

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,8 @@ namespace fc::test {
 struct GatewayAnswer {
   std::vector<uint8_t> bytes;  // sent as they are (already doubled where needed)
   bool closeAfter = false;     // then drop the connection
+  std::vector<uint8_t> later{};  // sent laterMs after the bytes, as a slow gateway would
+  int laterMs = 0;
 };
 
 // What a gateway in front of a controller returns for one request: "OK" CR for
@@ -135,6 +138,10 @@ class LoopbackGateway {
           }
           const GatewayAnswer a = m_handler(frame, request);
           if (!a.bytes.empty()) (void)!::send(client, a.bytes.data(), a.bytes.size(), MSG_NOSIGNAL);
+          if (!a.later.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(a.laterMs));
+            (void)!::send(client, a.later.data(), a.later.size(), MSG_NOSIGNAL);
+          }
           if (a.closeAfter) {
             ::close(client);
             client = -1;

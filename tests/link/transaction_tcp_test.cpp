@@ -165,6 +165,51 @@ TEST_F(TcpTransaction, BytesBeyondTheReplyAreDroppedBeforeTheNext) {
   EXPECT_EQ(state.replyBuffer[0], 0x24);
 }
 
+// A reply whose last byte is a 0xFF (here the data checksum) comes with the
+// second half of that pair a little later, as a gateway passing the serial
+// line's bytes on as they come does. That half belongs to this reply: taken as
+// the first byte of the next one, it shifted every reply after it.
+TEST_F(TcpTransaction, LastDoubledByteArrivingLateStaysWithItsReply) {
+  struct Case {
+    const char* what;
+    uint8_t code;
+    std::string payload;
+    Bytes reply;
+  };
+  const Case cases[] = {
+      {"data checksum FF", 33, "01", withXor({0xFF})},
+      {"acknowledge of checksum FF", 7, "FF0001FF", {}},  // from address FF
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    link.address = c.code == 7 ? 0xFF : 0x03;
+    script = [&c](const Bytes&, const Bytes& r) {
+      Bytes s = gatewayStream(r, c.reply.empty() ? Bytes{r.back()} : c.reply);
+      EXPECT_EQ(s.back(), 0xFF);
+      s.pop_back();
+      return GatewayAnswer{s, false, {0xFF}, 20};
+    };
+    ASSERT_TRUE(send(c.code, c.payload));
+    link.address = 0x03;
+    script = [](const Bytes&, const Bytes& r) { return GatewayAnswer{gatewayStream(r, withXor({0x24}))}; };
+    ASSERT_TRUE(send(33, "01")) << link.status;
+    EXPECT_EQ(state.replyBuffer[0], 0x24);
+  }
+}
+
+// A gateway that does not double the last 0xFF still gives a whole reply.
+TEST_F(TcpTransaction, LastByteFFNotDoubledStillPasses) {
+  script = [](const Bytes&, const Bytes& r) {
+    Bytes s = gatewayStream(r, withXor({0xFF}));
+    s.pop_back();
+    return GatewayAnswer{s};
+  };
+  ASSERT_TRUE(send(33, "01"));
+  EXPECT_EQ(state.replyBuffer[0], 0xFF);
+  script = nullptr;
+  EXPECT_TRUE(send(5, "0001"));
+}
+
 // More stale bytes than one read takes (a late answer to a long read, or
 // several): all of them go, and the next exchange sees only its own reply.
 TEST_F(TcpTransaction, ManyStaleBytesAreAllDropped) {
