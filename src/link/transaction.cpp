@@ -39,6 +39,11 @@ Result Transaction::run() {
     }
   }
   rec.ok = rec.result == ResultCode::Ok;
+  m_lastResult = rec.result;
+  if (!rec.ok) {
+    ++m_failures;
+    m_lastFailure = rec.result;
+  }
   if (writesStatus(rec.result)) m_link.setStatus(std::string(resultText(rec.result, tcp)));
   rec.status = m_link.status;
   if (m_observer) m_observer(rec);

@@ -24,6 +24,12 @@ class Transaction {
   // The data of the last reply that passed, first byte first; undefined
   // after a failure.
   const ReplyBytes& reply() const { return m_state.replyBuffer; }
+  // How many runs failed so far, and the outcome of the latest run: a job
+  // that calls steps going on after a failure can tell whether one of them
+  // failed, and whether a later success covers it.
+  unsigned failures() const { return m_failures; }
+  Result lastFailure() const { return m_lastFailure; }
+  Result lastResult() const { return m_lastResult; }
   // The shared values the exchanges are framed from and sequences keep.
   ConsoleState& state() const { return m_state; }
   LinkState& link() const { return m_link; }
@@ -35,6 +41,9 @@ class Transaction {
   // Kept from one exchange to the next for its storage.
   ExchangeRecord m_record;
   bool m_running = false;
+  unsigned m_failures = 0;
+  Result m_lastFailure;
+  Result m_lastResult;
 };
 
 }  // namespace fc

@@ -42,11 +42,21 @@ std::optional<uint8_t> controllerPollTick(Transaction& tx, const ControllerPollH
   call(hooks.statusDecode);
   // The steps below overwrite the reply: keep the byte they go by.
   const uint8_t s = tx.reply()[0];
-  call(hooks.readClock);
-  if (s & kStatusExternal) call(hooks.externalState);
-  if (s & kStatusDevices) call(hooks.deviceStates);
-  if (s & kStatusGroups) call(hooks.groupStates);
-  if (s & kStatusEvents) call(hooks.eventRead);
+  // A step that failed does not stop the later ones, but their success must
+  // not cover it: a clock that cannot be read would stand still in edTime
+  // under an empty status at every tick.
+  Result firstFailure = ResultCode::Ok;
+  auto step = [&](const std::function<void()>& f) {
+    const unsigned before = tx.failures();
+    call(f);
+    if (firstFailure && tx.failures() != before) firstFailure = tx.lastFailure();
+  };
+  step(hooks.readClock);
+  if (s & kStatusExternal) step(hooks.externalState);
+  if (s & kStatusDevices) step(hooks.deviceStates);
+  if (s & kStatusGroups) step(hooks.groupStates);
+  if (s & kStatusEvents) step(hooks.eventRead);
+  if (tx.lastResult()) tx.link().keepInView(firstFailure);
   return s;
 }
 

@@ -67,6 +67,46 @@ TEST_F(PollCycleCore, AFailedStepDoesNotStopTheLaterOnes) {
   EXPECT_EQ(steps, (std::vector<std::string>{"status", "clock", "external", "devices", "groups", "events"}));
 }
 
+// The steps after a failed one still run; what the engineer sees at the end
+// of the tick is the first failure, not the success of a later step.
+TEST_F(PollCycleCore, AFailedStepStaysInTheStatusAfterLaterSuccesses) {
+  struct Case {
+    const char* name;
+    int first, count;   // of the replies after the status read that fail
+    const char* status;
+  };
+  // Clock, external, devices, groups: one exchange each here.
+  const Case cases[] = {
+      {"none fails", 0, 0, ""},
+      {"the clock", 1, 1, "Ошибка KS"},
+      {"devices", 3, 1, "Ошибка KS"},
+      {"the last step", 4, 1, "Ошибка KS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.setStatus(0x0E);
+    sim.clearFaults();
+    link.setStatus("before");
+    poll.statusDecode = [this, c] {
+      if (c.count > 0) failReplies(sim, c.first, c.count);
+    };
+    EXPECT_EQ(controllerPollTick(tx, poll), 0x0E);
+    EXPECT_EQ(link.status, c.status);
+  }
+  // Failures that differ: the first one is what stays.
+  sim.clearFaults();
+  poll.statusDecode = [this] { failReplies(sim, 1, 1); };
+  poll.externalState = [this] {
+    sim::Faults f;
+    f.noReply = true;
+    f.count = 1;
+    sim.setFaults(f);
+    exchange(2);
+  };
+  EXPECT_EQ(controllerPollTick(tx, poll), 0x0E);
+  EXPECT_EQ(link.status, "Ошибка KS");
+}
+
 TEST_F(PollCycleCore, AFailedStatusReadEndsTheTick) {
   sim.setStatus(0x0F);
   failReplies(sim);
