@@ -256,6 +256,28 @@ TEST_F(PollPanelTest, FailedExchangesNeverStopTheTimer) {
   EXPECT_EQ(colour("edTopr"), "clLime");
 }
 
+// The clock read of the tick fails, the areas after it are read well: the
+// clock keeps its old text, and the status says why instead of the last
+// success's empty text.
+TEST_F(PollPanelTest, AFailedClockReadIsNotCoveredByTheAreasReadAfterIt) {
+  sim->setStatus(0x0E);
+  pollOn();
+  tick();
+  const QString clock = edit("edTime")->text();
+  ASSERT_FALSE(clock.isEmpty());
+  ASSERT_EQ(status(), "");
+  sim->advanceClock(5);
+  failReplies(*sim, 2, 1);  // the status read passes, the clock read after it fails
+  sim->clearLog();
+  tick();
+  EXPECT_EQ(codes(), (std::vector<uint8_t>{1, 8, 2, 2, 2, 2, 2, 2, 2, 4}));
+  EXPECT_EQ(edit("edTime")->text(), clock);
+  EXPECT_EQ(status(), QString::fromUtf8("Ошибка KS"));
+  tick();  // a tick without a failure clears it
+  EXPECT_NE(edit("edTime")->text(), clock);
+  EXPECT_EQ(status(), "");
+}
+
 TEST_F(PollPanelTest, ClosingTheTcpLinkStopsEitherMode) {
   for (const char* mode : {"cycle", "poll"}) {
     if (!form->link().open) connectTcp();
