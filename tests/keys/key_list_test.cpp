@@ -1,7 +1,10 @@
 // Key list arithmetic and the requests it sends.
 #include <gtest/gtest.h>
 
+#include "common/sim_link.h"
+#include "controller/identity.h"
 #include "keys/key_list.h"
+#include "sim/memory_map.h"
 
 namespace fc {
 namespace {
@@ -50,6 +53,47 @@ TEST(KeyList, Requests) {
   EXPECT_EQ(flashChipsRead(), (Request{4, "01FF00"}));
   EXPECT_EQ(eventPointersReset(0x30), (Request{9, "08300000300000300000"}));
   EXPECT_EQ(keyRightsRead("12 34 56 78"), (Request{30, "12345678"}));
+}
+
+// The listing against the simulated controller, as the window and fire-cli
+// run it; the lines it would add are counted, and a listing that runs away is
+// stopped after a few chunks instead of reading the whole address space.
+class KeyListing : public test::SimLink {
+ protected:
+  KeyOutcome list() {
+    KeyListingHooks h;
+    h.showCount = [](int32_t) {};
+    h.clear = [] {};
+    h.addLine = [this](const std::string&) { ++lines; };
+    h.pump = [](bool) {};
+    h.stopRequested = [this] { return lines >= 100; };
+    return listKeys(tx, h);
+  }
+  int lines = 0;
+};
+
+TEST_F(KeyListing, FollowsAnEndInsideTheFlash) {
+  sim.writeKeyList({{{1, 2, 3, 4}, 0xC5}, {{5, 6, 7, 8}, 0x01}, {{9, 9, 9, 9}, 0x02}});
+  state.eventMemoryTop = eventMemoryTopFor(8);
+  EXPECT_EQ(list(), KeyOutcome::Done);
+  EXPECT_EQ(lines, 3);
+}
+
+// A blank controller: its EEPROM's chip count reads FF and its flash's end
+// pointer FFFFFF. The chip count, as the identity read or an event read
+// leaves it, must not make that end one to follow.
+TEST_F(KeyListing, BlankChipCountDoesNotLetABlankEndThrough) {
+  sim.write(sim::Memory::Flash, sim::map::flKeyListEnd, {0xFF, 0xFF, 0xFF});
+  for (uint8_t chips : {uint8_t(0x81), uint8_t(0xFF)}) {
+    SCOPED_TRACE(int(chips));
+    lines = 0;
+    state.eventMemoryTop = eventMemoryTopFor(chips);
+    sim.clearLog();
+    EXPECT_EQ(list(), KeyOutcome::BadEnd);
+    EXPECT_EQ(lines, 0);
+    EXPECT_EQ(test::seenCodes(sim), std::vector<uint8_t>{6});  // the end pointer alone
+    EXPECT_EQ(link.status, kKeyListEndErrorText);
+  }
 }
 
 }  // namespace
