@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
   // A reader that went away (`| head`) is a failed write, reported and exit 1,
   // not a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);
+  // So is a file size limit (ulimit -f) met by events sent to a file or by a backup.
+  std::signal(SIGXFSZ, SIG_IGN);
 #endif
   using namespace fc;
   const std::vector<std::string> args = cli::utf8Arguments(argc, argv);

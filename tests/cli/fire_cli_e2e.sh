@@ -156,6 +156,19 @@ if [ "$mode" = native ] && [ -w /dev/full ]; then
   fi
 fi
 
+# A file size limit (ulimit -f) met by the events sent to a file: told and
+# exit 1, not death by SIGXFSZ.
+if [ "$mode" = native ]; then
+  read -ra link <<<"${links[tcp]}"
+  head -c 1000 /dev/zero >"$tmp/limited.csv"
+  (ulimit -f 1 && exec timeout 120 "$cli" "${link[@]}" events --peek --csv >>"$tmp/limited.csv" 2>"$tmp/err")
+  rc=$?
+  if [ "$rc" -eq 1 ] && [ "$(grep -c 'cannot write to standard output' "$tmp/err")" = 1 ]; then passed=$((passed + 1)); else
+    failed=$((failed + 1))
+    echo "FAIL file size limit, events: exit $rc (want 1), err: $(cat "$tmp/err")"
+  fi
+fi
+
 # A reader that has gone: exit 1 with the message, not death by SIGPIPE.
 if [ "$mode" = native ]; then
   read -ra link <<<"${links[tcp]}"
