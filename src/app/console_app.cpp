@@ -41,6 +41,11 @@ int runConsole(int argc, char** argv) {
 #ifdef SIGPIPE  // Windows has none
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+  // Nor is a file size limit (ulimit -f) reached by the journal, the trace or
+  // a saved memo: the write fails with EFBIG and is told as a full disk is.
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
 #ifdef _WIN32
   // What it prints (a script's lines, the warnings) is UTF-8; a console shows
   // it only when told so.

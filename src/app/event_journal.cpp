@@ -1,5 +1,8 @@
 #include "event_journal.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -20,6 +23,10 @@ QString journalLine(const QDateTime& when, const QString& link, const QString& a
 
 EventJournal::EventJournal(Options options) : m_options(std::move(options)) {}
 
+EventJournal::~EventJournal() {
+  if (!m_waiting.isEmpty()) (void)writeWaiting();
+}
+
 bool EventJournal::fail(const QString& why) {
   m_error = why;
   m_file.close();
@@ -36,6 +43,13 @@ bool EventJournal::openFile() {
   m_file.setFileName(m_options.path);
   if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
     return fail(m_file.errorString());
+  // A console that died in the middle of a write left half a line: the next
+  // line must not be glued to it.
+  m_lineOpen = false;
+  QFile last(m_options.path);
+  char c = '\n';
+  if (m_file.size() > 0 && last.open(QIODevice::ReadOnly) && last.seek(last.size() - 1) && last.getChar(&c))
+    m_lineOpen = c != '\n';
   return true;
 }
 
@@ -59,17 +73,41 @@ void EventJournal::rotate() {
 
 bool EventJournal::append(const QStringList& lines, const QDateTime& when, const QString& link,
                           const QString& address) {
-  if (lines.isEmpty()) return true;
-  QByteArray text;
-  for (const QString& l : lines) text += journalLine(when, link, address, l).toUtf8() + '\n';
+  for (const QString& l : lines) m_waiting += journalLine(when, link, address, l).toUtf8() + '\n';
+  if (m_waiting.size() > kMaxWaitingBytes) {
+    // Kept whole: the oldest lines go, never a part of one.
+    const qsizetype cut = m_waiting.indexOf('\n', m_waiting.size() - kMaxWaitingBytes);
+    m_waiting.remove(0, cut + 1);
+  }
+  if (m_waiting.isEmpty()) return true;
+  return writeWaiting();
+}
+
+bool EventJournal::writeWaiting() {
   if (!openFile()) return false;
-  if (m_options.rotateBytes > 0 && m_file.size() > 0 && m_file.size() + text.size() > m_options.rotateBytes) {
+  if (m_options.rotateBytes > 0 && m_file.size() > 0 &&
+      m_file.size() + m_waiting.size() > m_options.rotateBytes) {
     rotate();
     if (!openFile()) return false;
   }
+  const QByteArray text = m_lineOpen ? '\n' + m_waiting : m_waiting;
   // One unbuffered write: the lines are with the system when it returns, so
   // a killed console loses none of them.
-  if (m_file.write(text) != text.size()) return fail(m_file.errorString());
+  errno = 0;
+  const qint64 written = m_file.write(text);
+  const int writeErrno = errno;
+  if (written != text.size()) {
+    // A full disk or a size limit takes only the first part: that part goes
+    // again, so it must not stay, and half a line would join the next one.
+    const QString why = m_file.error() != QFileDevice::NoError ? m_file.errorString()
+                        : writeErrno != 0                       ? QString::fromLocal8Bit(std::strerror(writeErrno))
+                                                                : QStringLiteral("the disk took only part of it");
+    if (written > 0) (void)m_file.resize(m_file.size() - written);
+    return fail(why);
+  }
+  // With the system now: a failure to force them out must not write them twice.
+  m_waiting.clear();
+  m_lineOpen = false;
   if (!syncFileData(m_file)) return fail("cannot force the journal to the disk");
   m_error.clear();
   return true;

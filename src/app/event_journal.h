@@ -25,12 +25,20 @@ class EventJournal {
     int keep = 5;                             // earlier files: path.1 (newest) to path.<keep>
   };
   explicit EventJournal(Options options);
+  // Lines still waiting are tried once more.
+  ~EventJournal();
 
   // Writes the lines and hands them to the system before it returns; on a
   // disk that can lose power they are also forced out. False when they
-  // could not be written; the journal tries again at the next call.
+  // could not be written: they wait, with their own time, and go before the
+  // lines of the next call.
   bool append(const QStringList& lines, const QDateTime& when, const QString& link,
               const QString& address);
+  // The bytes of journal lines not yet written.
+  qint64 waitingBytes() const { return m_waiting.size(); }
+  // At most this many bytes wait (more than a whole event table's lines);
+  // beyond it the oldest lines are given up.
+  static constexpr qint64 kMaxWaitingBytes = 16LL * 1024 * 1024;
   const QString& path() const { return m_options.path; }
   // Why the last append failed; empty after a good one.
   const QString& error() const { return m_error; }
@@ -39,10 +47,13 @@ class EventJournal {
   bool openFile();
   void rotate();
   bool fail(const QString& why);
+  bool writeWaiting();
 
   Options m_options;
   QFile m_file;
   QString m_error;
+  QByteArray m_waiting;     // whole lines not yet written, each with its line break
+  bool m_lineOpen = false;  // the file ends inside a line (a crash mid-write)
 };
 
 // Forces the file's written data to the disk.

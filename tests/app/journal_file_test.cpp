@@ -117,6 +117,69 @@ TEST(JournalFile, AFolderItCannotMakeIsToldAndTriedAgain) {
   EXPECT_TRUE(readAll(j.path()).endsWith("kept\n"));
 }
 
+// Lines that could not be written wait and go, with their own time and
+// before the newer ones, once the journal can be written again.
+TEST(JournalFile, LinesOfAFailedWriteGoFirstOnceItCanWriteAgain) {
+  QTemporaryDir dir;
+  {
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  }
+  EventJournal j({dir.filePath("plain/events.log")});
+  EXPECT_FALSE(j.append({"first", "second"}, kWhen, "TCP", "03"));
+  EXPECT_FALSE(j.append({"third"}, kWhen.addSecs(5), "COM 2", "10"));
+  EXPECT_GT(j.waitingBytes(), 0);
+  ASSERT_TRUE(QFile::remove(dir.filePath("plain")));
+  EXPECT_TRUE(j.append({"fourth"}, kWhen.addSecs(9), "TCP", "03"));
+  EXPECT_EQ(j.waitingBytes(), 0);
+  EXPECT_EQ(readAll(j.path()), "2026-12-30 18:20:01  TCP  K=03  first\n"
+                               "2026-12-30 18:20:01  TCP  K=03  second\n"
+                               "2026-12-30 18:20:06  COM 2  K=10  third\n"
+                               "2026-12-30 18:20:10  TCP  K=03  fourth\n");
+  EXPECT_TRUE(j.append({"fifth"}, kWhen, "TCP", "03"));
+  EXPECT_EQ(readAll(j.path()).count('\n'), 5);  // written once each
+}
+
+// A journal that never comes back holds a bounded backlog, of whole lines,
+// the newest kept.
+TEST(JournalFile, TheWaitingLinesAreBoundedAndWhole) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("events.log"));
+  EventJournal j({dir.filePath("events.log")});
+  const QStringList batch(4096, QString(250, 'x'));
+  int batches = 0;
+  while (batches * 4096LL * 250 < 2 * EventJournal::kMaxWaitingBytes) {
+    EXPECT_FALSE(j.append(batch, kWhen, "TCP", "03"));
+    ++batches;
+  }
+  EXPECT_LE(j.waitingBytes(), EventJournal::kMaxWaitingBytes);
+  EXPECT_GT(j.waitingBytes(), EventJournal::kMaxWaitingBytes / 2);
+  ASSERT_TRUE(QDir(dir.path()).rmdir("events.log"));
+  ASSERT_TRUE(j.append({"last"}, kWhen, "TCP", "03"));
+  const QStringList lines = readAll(j.path()).split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(lines.last(), "2026-12-30 18:20:01  TCP  K=03  last");
+  for (const QString& l : lines.mid(0, lines.size() - 1))
+    ASSERT_EQ(l, "2026-12-30 18:20:01  TCP  K=03  " + QString(250, 'x'));
+}
+
+// A console that died in the middle of a write left half a line: the next
+// console's first line starts a line of its own.
+TEST(JournalFile, AHalfLineLeftByACrashIsNotJoinedToTheNextLine) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("events.log");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2026-12-30 18:00:00  TCP  K=03  whole\n2026-12-30 18:00:01  TC");
+  }
+  EventJournal j({path});
+  ASSERT_TRUE(j.append({"next"}, kWhen, "TCP", "03"));
+  ASSERT_TRUE(j.append({"after"}, kWhen, "TCP", "03"));
+  EXPECT_EQ(readAll(path), "2026-12-30 18:00:00  TCP  K=03  whole\n2026-12-30 18:00:01  TC\n"
+                           "2026-12-30 18:20:01  TCP  K=03  next\n"
+                           "2026-12-30 18:20:01  TCP  K=03  after\n");
+}
+
 TEST(JournalFile, ADirectoryOrAFifoIsNotWritten) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkdir("events.log"));

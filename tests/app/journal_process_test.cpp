@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 #include "console_process.h"
 #include "common/file_lines.h"
@@ -91,6 +94,35 @@ TEST(JournalProcess, UnwritableJournalIsToldOnceAndTheRunGoesOn) {
   EXPECT_FALSE(printedEvents(r.out.join('\n')).isEmpty());
   EXPECT_EQ(r.err.count("cannot write the event journal"), 1) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("plain/events.log"));
+}
+
+// A file size limit (ulimit -f) reached by the journal is a full disk to
+// tell, not the end of the console; no half line is left behind.
+TEST(JournalProcess, AFileSizeLimitIsToldAndTheRunGoesOn) {
+  ConsoleProcess console;
+  const QString path = console.path("journal/events.log");
+  const QByteArray earlier = QByteArray(99, 'x') + '\n';
+  {
+    ASSERT_TRUE(QDir().mkpath(console.path("journal")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 10; ++i) f.write(earlier);
+  }
+  // Room for one more line of the demo's first read, never for all of it.
+  const rlim_t limit = rlim_t(10 * earlier.size() + 120);
+  const ConsoleRun r = console.run(console.writeScript(kPollTwice), {"--demo", "--journal", path}, false, [limit] {
+    struct rlimit l {};
+    ::getrlimit(RLIMIT_FSIZE, &l);
+    l.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &l);
+  });
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_GT(printedEvents(r.out.join('\n')).size(), 1);
+  EXPECT_EQ(r.err.count("cannot write the event journal"), 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << r.err.toStdString();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), earlier.repeated(10));
 }
 
 TEST(JournalProcess, SettingTurnsItOff) {
