@@ -160,17 +160,23 @@ void Form1::wireJournal() {
   if (!journal) return;
   connect(m_eventLogPanel.get(), &EventLogPanel::eventsShown, this, [this, journal](const QStringList& lines) {
     if (journal->append(lines, m_ctx->now(), m_linkPanel->linkText(), m_linkPanel->addressText())) {
-      // Written again (the folder came back, room was made): the notice goes.
-      if (m_journalFailed) m_exchangeMark->removeNotice(m_journalNotice);
+      // Written again (the folder came back, room was made), the lines that
+      // waited too: the notice goes.
+      if (m_journalFailed) {
+        m_exchangeMark->removeNotice(m_journalNotice);
+        m_eventLogPanel->mmSob()->addLine(QString::fromUtf8("Журнал событий снова записывается: ") + journal->path());
+      }
       m_journalFailed = false;
       return;
     }
     if (m_journalFailed) return;
-    // Said once; the window goes on showing the events.
+    // Said once; the window goes on showing the events. The hint alone is
+    // seen only under the mouse: the memo the engineer watches says it too.
     m_journalFailed = true;
     const QString why = journal->path() + ": " + journal->error();
     m_journalNotice = QString::fromUtf8("Журнал событий не записывается: ") + why;
     m_exchangeMark->addNotice(m_journalNotice);
+    m_eventLogPanel->mmSob()->addLine(m_journalNotice);
     std::fprintf(stderr, "fire-console: cannot write the event journal %s; events are shown but not kept\n",
                  why.toUtf8().constData());
   });

@@ -206,9 +206,14 @@ TEST_F(UnwritableJournalTest, IsToldOnceInTheHintAndTheWindowGoesOn) {
   const QString hint = edit("edTextRs")->toolTip();
   EXPECT_EQ(hint.count(QString::fromUtf8("Журнал событий не записывается")), 1) << hint.toStdString();
   EXPECT_TRUE(hint.contains("plain/events.log"));
+  // Seen without the mouse, too: in the memo, after the events it could not keep.
+  const QString notice = QString::fromUtf8("Журнал событий не записывается: ") + journal->path() + ": ";
+  ASSERT_EQ(memo()->lines().size(), 3);
+  EXPECT_TRUE(memo()->lines()[2].startsWith(notice)) << memo()->lines()[2].toStdString();
   addEvents(0x10, 1, 5);
   tick();
   EXPECT_EQ(memoEvents().size(), 3);
+  EXPECT_EQ(memo()->lines().filter(notice).size(), 1);
   EXPECT_EQ(edit("edTextRs")->toolTip().count(QString::fromUtf8("Журнал событий не записывается")), 1);
   EXPECT_TRUE(form->pollPanel().timerEnabled());
 }
@@ -224,6 +229,12 @@ TEST_F(UnwritableJournalTest, HintLetsTheNoticeGoOnceTheJournalIsWrittenAgain) {
   EXPECT_EQ(memoEvents().size(), 3);
   ASSERT_TRUE(QFile::exists(dir.filePath("plain/events.log")));
   EXPECT_FALSE(edit("edTextRs")->toolTip().contains(notice)) << edit("edTextRs")->toolTip().toStdString();
+  EXPECT_EQ(memo()->lines().last(), QString::fromUtf8("Журнал событий снова записывается: ") + journal->path());
+  // The two events shown while it failed are kept too, before the third, once each.
+  const QStringList j = fileLines(dir.filePath("plain/events.log"));
+  const QStringList shown = memoEvents();
+  ASSERT_EQ(j.size(), 3) << j.join('\n').toStdString();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(j[i].endsWith("  " + shown[i])) << j[i].toStdString();
 }
 
 }  // namespace
