@@ -61,6 +61,12 @@ void EventJournal::rotate() {
   // earlier files must not move either, or each append would push one more
   // of them out until none is left.
   if (!fileCanBeMoved(p)) return;
+  // So must an earlier file held open (a viewer on Windows): the ones above
+  // it would move on while it stays, and the oldest be removed at every append.
+  for (int i = 1; i < m_options.keep; ++i) {
+    const QString earlier = p + "." + QString::number(i);
+    if (QFile::exists(earlier) && !fileCanBeMoved(earlier)) return;
+  }
   if (m_options.keep <= 0) {
     QFile::remove(p);
     return;

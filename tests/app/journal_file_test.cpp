@@ -102,6 +102,27 @@ TEST(JournalFile, EarlierFilesOutliveASecondWriter) {
   for (int i = 0; i < 12; ++i) EXPECT_TRUE(all.contains(line(i))) << "line " << i << " is in no file";
 }
 
+// An earlier file held open by a viewer (on Windows it cannot then be
+// moved): the files above it must not be pushed on and out at every append.
+TEST(JournalFile, AnEarlierFileHeldOpenKeepsTheOnesAboveIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("events.log");
+  EventJournal j({path, 250, 5});
+  auto line = [](int i) { return QString("line %1 ").arg(i, 2, 10, QChar('0')).leftJustified(60, 'x'); };
+  // Two lines a file: .1 to .3 exist.
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(j.append({line(i)}, kWhen, "TCP", "03")) << i;
+  ASSERT_TRUE(QFile::exists(path + ".3"));
+  QFile viewer(path + ".1");
+  ASSERT_TRUE(viewer.open(QIODevice::ReadOnly));
+  // Two more files' worth: where the files can move, five earlier ones still hold them all.
+  for (int i = 8; i < 12; ++i) ASSERT_TRUE(j.append({line(i)}, kWhen, "TCP", "03")) << i;
+  viewer.close();
+  QString all = readAll(path);
+  for (int k = 1; k <= 5; ++k)
+    if (QFile::exists(path + "." + QString::number(k))) all += readAll(path + "." + QString::number(k));
+  for (int i = 0; i < 12; ++i) EXPECT_TRUE(all.contains(line(i))) << "line " << i << " is in no file";
+}
+
 TEST(JournalFile, AFolderItCannotMakeIsToldAndTriedAgain) {
   QTemporaryDir dir;
   {
