@@ -147,7 +147,11 @@ void Form1::wirePoll() {
   a.poll.deviceStates = [this] { m_deviceTablePanel->sbSostADClick(); };
   a.poll.groupStates = [this] { m_groupTablePanel->sbSostGrClick(); };
   a.poll.eventRead = [this] { m_eventLogPanel->EventRead(); };
-  a.clearEvents = [this] { m_eventLogPanel->clearEvents(); };
+  a.clearEvents = [this] {
+    m_eventLogPanel->clearEvents();
+    // The events to come are not kept either: the emptied memo says so again.
+    if (m_journalFailed) m_eventLogPanel->mmSob()->addLine(m_journalNotice);
+  };
   m_pollPanel->setAreas(std::move(a));
 }
 

@@ -214,6 +214,11 @@ TEST_F(UnwritableJournalTest, IsToldOnceInTheHintAndTheWindowGoesOn) {
   tick();
   EXPECT_EQ(memoEvents().size(), 3);
   EXPECT_EQ(memo()->lines().filter(notice).size(), 1);
+  // The poll switched on again empties the memo, but for the notice: it still holds.
+  pollOff();
+  pollOn();
+  ASSERT_EQ(memo()->lines().size(), 1);
+  EXPECT_TRUE(memo()->lines()[0].startsWith(notice));
   EXPECT_EQ(edit("edTextRs")->toolTip().count(QString::fromUtf8("Журнал событий не записывается")), 1);
   EXPECT_TRUE(form->pollPanel().timerEnabled());
 }
