@@ -1,7 +1,9 @@
 #include "trace_file.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "link/exchange_trace.h"
 
@@ -32,10 +34,16 @@ void TraceFile::writeOpenFailure(const QString& link, const QString& reason) {
 void TraceFile::writeLine(const QString& text) {
   if (!m_file.isOpen() || m_failed) return;
   const QByteArray line = (text + "\n").toUtf8();
+  errno = 0;
   if (m_file.write(line) == line.size()) return;
+  // A write the disk took only part of (full, or a file size limit) leaves
+  // the file without an error of its own: the system's reason is in errno.
+  const int writeErrno = errno;
+  const QString why = m_file.error() == QFileDevice::NoError && writeErrno != 0
+                          ? QString::fromLocal8Bit(std::strerror(writeErrno))
+                          : m_file.errorString();
   m_failed = true;
-  m_report(QString("fire-console: cannot write the trace to %1: %2; tracing stops")
-               .arg(m_file.fileName(), m_file.errorString()));
+  m_report(QString("fire-console: cannot write the trace to %1: %2; tracing stops").arg(m_file.fileName(), why));
   m_file.close();
 }
 

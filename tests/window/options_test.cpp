@@ -3,10 +3,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "app/options.h"
 #include "app/settings_file.h"
@@ -256,6 +259,31 @@ TEST(Trace, AWriteThatFailsIsReportedOnceAndTracingStops) {
     EXPECT_TRUE(reports[0].contains(fifo)) << reports[0].toStdString();
   }
   std::signal(SIGPIPE, before);
+}
+
+// A file size limit (ulimit -f) met in the middle of a line: the report
+// gives the system's reason, not an unknown error.
+TEST(Trace, AWriteTheDiskTakesOnlyPartOfSaysWhy) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("trace.txt");
+  TraceFile trace;
+  QStringList reports;
+  trace.setReport([&](const QString& t) { reports << t; });
+  ASSERT_TRUE(trace.open(path));
+  ExchangeRecord r;
+  r.link = "TCP";
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  trace.write(r);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_TRUE(trace.failed());
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << reports[0].toStdString();
 }
 
 }  // namespace fc::test
