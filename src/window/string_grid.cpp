@@ -434,7 +434,32 @@ StringGrid::Cell StringGrid::moveCursor(Move m, Qt::KeyboardModifiers mods) cons
   return {c, r};
 }
 
+namespace {
+
+// Tab belongs to the cells; Ctrl+Tab, and Ctrl+Shift+Tab backwards, leave
+// the grid, or nothing after the first grid could be reached from the keys.
+// 1: on to the next control, -1: back to the one before, 0: not such a key.
+int leavingKey(const QKeyEvent* e) {
+  if (!(e->modifiers() & Qt::ControlModifier)) return 0;
+  if (e->key() == Qt::Key_Backtab) return -1;
+  if (e->key() == Qt::Key_Tab) return e->modifiers() & Qt::ShiftModifier ? -1 : 1;
+  return 0;
+}
+
+}  // namespace
+
+// From an open editor as from the cells: the editor commits as it does
+// when left for another control.
+void StringGrid::leaveGrid(bool next) {
+  if (m_editor && QApplication::focusWidget() == m_editor) setFocus(Qt::TabFocusReason);
+  QFrame::focusNextPrevChild(next);
+}
+
 void StringGrid::keyPressEvent(QKeyEvent* e) {
+  if (const int leave = leavingKey(e)) {
+    leaveGrid(leave > 0);
+    return;
+  }
   const int col = m_curCol, row = m_curRow;
   if (row >= 0 && row < m_fixedRows && !e->text().isEmpty()) return;  // fixed rows are not typed into
   if (m_keyFilter && col >= 0 && row >= 0) {
@@ -792,6 +817,10 @@ void StringGrid::closeEditor(QWidget* ed, EndHint hint) {
 bool StringGrid::editorEvent(QEvent* e) {
   MaskEdit* ed = m_editor;
   if (e->type() == QEvent::KeyPress) {
+    if (const int leave = leavingKey(static_cast<QKeyEvent*>(e))) {
+      leaveGrid(leave > 0);
+      return true;
+    }
     switch (static_cast<QKeyEvent*>(e)->key()) {
       case Qt::Key_Tab:
       case Qt::Key_Backtab:

@@ -134,6 +134,7 @@ class StringGrid : public QFrame {
 
   void paintCells(QPaintEvent* e);
   void viewKeyPress(QKeyEvent* e);
+  void leaveGrid(bool next);
   void keyboardSearch(const QString& text);
   Cell moveCursor(Move m, Qt::KeyboardModifiers mods) const;
   void makeCurrent(Cell c, bool autoScroll);
