@@ -1,6 +1,8 @@
 #include "console_app.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "demo_mode.h"
 #include "event_journal.h"
 #include "font_warmup.h"
+#include "form_frame.h"
 #include "options.h"
 #include "script_runner.h"
 #include "settings_file.h"
@@ -135,7 +138,8 @@ int runConsole(int argc, char** argv) {
     const int status = script->run(form);
     return status <= 1 && trace.failed() ? 3 : status;
   }
-  form.show();
+  const QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
+  FormFrame frame(form, screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024));
   if (!settingsNote.isEmpty())
     QTimer::singleShot(0, &form, [&form, settingsNote] { form.context().ui.message(&form, settingsNote); });
   return app.exec();

@@ -203,7 +203,8 @@ void Form1::closeEvent(QCloseEvent* ev) {
 bool Form1::eventFilter(QObject* obj, QEvent* ev) {
   if (ev->type() != QEvent::KeyRelease) return false;
   auto* w = qobject_cast<QWidget*>(obj);
-  if (!w || (w != this && w->window() != this)) return false;
+  // The window may be shown inside a scrolled one (a small screen).
+  if (!w || w->window() != window()) return false;
   auto* ke = static_cast<QKeyEvent*>(ev);
   if ((ke->modifiers() & Qt::AltModifier) &&
       isXKey(ke->key(), ke->nativeScanCode(), ke->nativeVirtualKey(), QGuiApplication::platformName()))
