@@ -36,6 +36,8 @@ LinkPanel::LinkPanel(PanelContext& ctx, PollControl& poll)
   m_cbV232->setEditable(true);
   for (const char* s : {"9600", "19200", "38400", "57600", "115200"}) m_cbV232->addItem(s);
   m_cbV232->setEditText("19200");
+  takeWheelOnlyWithFocus(m_cbNcomm);
+  takeWheelOnlyWithFocus(m_cbV232);
 
   m_meAdrK = makeMaskEdit(f, "meAdrK", "!aa;1;_", "03", true, 620, 16, 24);
 

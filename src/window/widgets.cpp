@@ -158,6 +158,27 @@ void Memo::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 namespace {
+
+class WheelWithFocusOnly : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::Wheel || static_cast<QWidget*>(obj)->hasFocus()) return false;
+    ev->ignore();  // on to the parent
+    return true;
+  }
+};
+
+}  // namespace
+
+void takeWheelOnlyWithFocus(QWidget* w) {
+  w->setFocusPolicy(Qt::StrongFocus);  // not given the focus by the wheel either
+  w->installEventFilter(new WheelWithFocusOnly(w));
+}
+
+namespace {
 // The one window thread only.
 int g_messageDepth = 0;
 int g_heldDepth = 0;  // of those, the waits that keep the poll's ticks out

@@ -112,6 +112,12 @@ class Memo : public QPlainTextEdit {
   std::function<void(QMenu*)> m_menuExtras;
 };
 
+// The wheel goes to the control under the pointer, focused or not: a box
+// whose choice acts at once (the link, the line speed) would change as the
+// pointer passes over it. Such a box takes the wheel only while it has the
+// focus; otherwise the wheel goes on to what is under it.
+void takeWheelOnlyWithFocus(QWidget* w);
+
 // Whether the poll's ticks may run their exchanges while a handler waits:
 // the key listing and the key-file write let them in between lines and
 // chunks; every other waiting point keeps them out.

@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -335,6 +337,56 @@ TEST_F(LinkControlTest, ExitClosesAnOpenComPort) {
   ASSERT_TRUE(form->link().open);
   click("sbExit");
   EXPECT_EQ(form->linkPanel().serialTransport().line(), nullptr);
+}
+
+}  // namespace fc::test
+
+namespace fc::test {
+
+namespace {
+
+// One notch of the wheel with the pointer over the control, as a real one
+// arrives: at the control under the pointer, whatever has the focus.
+void wheelOver(QWidget* w, int notches) {
+  const QPoint at = w->rect().center();
+  QWheelEvent ev(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                 Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&ev);  // from the window system: it gives the focus, and goes up when ignored
+  QApplication::sendEvent(w, &ev);
+}
+
+}  // namespace
+
+using LinkWheel = FormFixture;
+
+// Scrolling past the link row must not change the link: a turn of the wheel
+// over the link box closed an open link and reset the address and speed, and
+// one over the speed box changed the speed of the open line. Chosen with the
+// keys or the mouse, the boxes still take the wheel once they have the focus.
+TEST_F(LinkWheel, TheLinkBoxesTakeTheWheelOnlyWithTheFocus) {
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  connectTcp();
+  auto* link = ctl<QComboBox>("cbNcomm");
+  auto* speed = ctl<QComboBox>("cbV232");
+  speed->setCurrentIndex(1);  // "19200" as chosen from the list, which the wheel steps from
+  ctl("edKolTm")->setFocus();
+  for (int notches : {-1, 1, -3}) {
+    wheelOver(link, notches);
+    wheelOver(speed, notches);
+    EXPECT_EQ(link->currentText(), "TCP") << notches;
+    EXPECT_EQ(speed->currentText(), "19200") << notches;
+    EXPECT_TRUE(form->link().open) << notches << ": " << status().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), ctl("edKolTm")) << notches << ": the wheel took the focus";
+  }
+  speed->setFocus(Qt::TabFocusReason);
+  wheelOver(speed, -1);
+  EXPECT_EQ(speed->currentText(), "38400");
+  link->setFocus(Qt::TabFocusReason);
+  wheelOver(link, -1);
+  EXPECT_EQ(link->currentText(), "1");
+  EXPECT_FALSE(form->link().open);
 }
 
 }  // namespace fc::test
