@@ -30,6 +30,9 @@ MainPanel::MainPanel(PanelContext& ctx, MaskEdit* meAdrK)
   m_memo1->hide();
   m_memo2 = makeControl<Memo>(f, "Memo2", 101, 128, 332, 123);
   m_memo2->setLines(toLines(parameterHelp()));
+  // Its columns are runs of blanks; a Tab goes on to the next control
+  // instead of into the text, where it kept the keyboard for good.
+  m_memo2->setTabChangesFocus(true);
   m_memo2->hide();
   // The help texts were laid out to fill their memos: no scroll bars, thin
   // margins, and letters a shade closer than the window's own.

@@ -7,6 +7,7 @@
 #include "common/form_fixture.h"
 #include "window/key_filter.h"
 #include "window/string_grid.h"
+#include "window/widgets.h"
 
 namespace fc::test {
 
@@ -60,6 +61,26 @@ TEST_F(KeyboardReach, TabAndCtrlTabReachEveryControlThatTakesTheFocus) {
       EXPECT_TRUE(seen.contains(w)) << w->objectName().toStdString() << " is not reached "
                                     << (forward ? "forward" : "backward");
   }
+}
+
+// The help memos shown over the window: the editable one, the parameter
+// table, does not keep Tab (it went into the text), so the round goes on.
+TEST_F(KeyboardReach, TheShownHelpMemosLetTabGoOn) {
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  auto* params = ctl<Memo>("Memo2");
+  const QStringList text = params->lines();
+  for (const char* name : {"stSobReac", "stParam"}) QTest::mouseClick(ctl(name), Qt::LeftButton);
+  ASSERT_TRUE(params->isVisible());
+  ASSERT_TRUE(ctl("Memo1")->isVisible());
+  params->setFocus(Qt::TabFocusReason);
+  int steps = 0;
+  const QSet<QWidget*> seen = walk(form.get(), true, &steps);
+  EXPECT_EQ(QApplication::focusWidget(), params) << "the round did not end where it began, after " << steps << " keys";
+  EXPECT_TRUE(seen.contains(ctl("Memo1")));
+  EXPECT_GT(seen.size(), 50);
+  EXPECT_EQ(params->lines(), text);
 }
 
 namespace {
