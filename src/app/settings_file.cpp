@@ -171,6 +171,53 @@ class EntryWarnings {
   int m_count = 0;
 };
 
+// The first line that QSettings refuses the whole file for: a section
+// header without its ]. 0 when there is none.
+int unclosedSectionLine(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  static const QRegularExpression lineEnd("\r\n|\r|\n");
+  QString text = QString::fromUtf8(f.readAll());
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  int number = 0;
+  for (const QString& line : text.split(lineEnd)) {
+    ++number;
+    const QString t = line.trimmed();
+    if (t.startsWith('[') && !t.contains(']')) return number;
+  }
+  return 0;
+}
+
+// A key the console does not read (a typo, a name in another case, a key
+// outside its section) would leave its default in force without a word: a
+// misspelt accepted_keys would let the default keys be answered as own.
+void warnUnknownKeys(const QSettings& ini, const std::function<void(const QString&)>& warn) {
+#ifdef _WIN32
+  const Qt::CaseSensitivity cs = Qt::CaseInsensitive;  // as QSettings finds keys there
+#else
+  const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+  static const char* const known[] = {"gateway/address", "cycle/accepted_keys", "boot/guard",
+                                      "journal/enabled", "journal/file",        "journal/rotate_mb",
+                                      "journal/keep"};
+  EntryWarnings unknown(warn, "unknown settings");
+  bool any = false;
+  for (const QString& key : ini.allKeys()) {
+    // "#name=value" is a line put out of use, as in many INI files; QSettings
+    // takes it for a key.
+    if (key.section('/', -1).startsWith('#')) continue;
+    bool isKnown = key.startsWith("com/", cs) && key.count('/') == 1;
+    for (const char* k : known) isKnown = isKnown || key.compare(QLatin1String(k), cs) == 0;
+    if (isKnown) continue;
+    unknown(quoted(key) + " ignored: no such setting");
+    any = true;
+  }
+  unknown.finish();
+  if (any)
+    warn("the settings are gateway/address, cycle/accepted_keys, boot/guard, com/N, journal/enabled, "
+         "journal/file, journal/rotate_mb and journal/keep");
+}
+
 }  // namespace
 
 Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
@@ -192,7 +239,15 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
   }
   QSettings ini(path, QSettings::IniFormat);
   if (ini.status() != QSettings::NoError) {
-    warn(QString("cannot read the settings file %1; using the defaults: %2").arg(path, defaultsText()));
+    // The file was read: saying it could not be sends the engineer to its
+    // permissions instead of the line at fault.
+    const int line = unclosedSectionLine(path);
+    if (line > 0)
+      warn(QString("the settings file %1 is not an INI file: line %2 opens a section without its closing ]; "
+                   "using the defaults: %3")
+               .arg(path).arg(line).arg(defaultsText()));
+    else
+      warn(QString("the settings file %1 is not an INI file; using the defaults: %2").arg(path, defaultsText()));
     return s;
   }
   const QString ip = valueText(ini, "gateway/address").trimmed();
@@ -252,6 +307,7 @@ Settings loadSettings(const QString& path, QString* warnings, bool mustExist) {
   }
   badCom.finish();
   ini.endGroup();
+  warnUnknownKeys(ini, warn);
   return s;
 }
 

@@ -215,6 +215,58 @@ TEST(SettingsFile, AFileThatIsNotUtf8TextIsReportedWithTheDefaults) {
   EXPECT_TRUE(quiet.isEmpty()) << quiet.toStdString();
 }
 
+// A misspelt key, one in another case or one outside its section is not
+// read: its default stays in force, and the warning must say so.
+TEST(SettingsFile, AKeyTheConsoleDoesNotReadIsReported) {
+  QTemporaryDir dir;
+  struct Case { const char* text; const char* named; };
+  const Case cases[] = {
+      {"[gateway]\nadress=127.0.0.1\n", "gateway/adress"},
+      {"address=127.0.0.1\n[gateway]\n", "address"},
+      {"[cycle]\naccepted_key=11223344\n", "cycle/accepted_key"},
+      {"[boot]\nguard=0x1234\n[journal]\nrotate=5\n", "journal/rotate"},
+      {"[com]\n1\\2=/dev/ttyUSB0\n", "com/1/2"},
+#ifndef _WIN32
+      // QSettings finds keys by their case here (not on Windows).
+      {"[Gateway]\nAddress=127.0.0.1\n", "Gateway/Address"},
+#endif
+  };
+  for (const Case& c : cases) {
+    QString warnings;
+    const Settings s = loadSettings(writeIni(dir, c.text), &warnings);
+    EXPECT_EQ(s.gatewayIp, Settings().gatewayIp) << c.text;
+    EXPECT_TRUE(warnings.contains(QString(c.named) + " ignored: no such setting")) << c.text << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains("the settings are gateway/address, cycle/accepted_keys")) << warnings.toStdString();
+  }
+  // Every key the console reads, a comment either way, and a line put out
+  // of use with # are no fault.
+  QString quiet;
+  const Settings s = loadSettings(
+      writeIni(dir, "; site 4\n[gateway]\naddress=127.0.0.1\n#address=10.0.0.1\n[cycle]\naccepted_keys=11223344\n"
+                    "[boot]\nguard=0x1234\n[com]\n3=/dev/ttyUSB0\n[journal]\nenabled=true\nfile=\n"
+                    "rotate_mb=10\nkeep=5\n"),
+      &quiet);
+  EXPECT_EQ(s.gatewayIp, "127.0.0.1");
+  EXPECT_TRUE(quiet.isEmpty()) << quiet.toStdString();
+}
+
+// A section header without its ] makes QSettings refuse the whole file: the
+// warning names that line, not a read that did not fail.
+TEST(SettingsFile, ASectionWithoutItsBracketIsNamedByItsLine) {
+  QTemporaryDir dir;
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    const QByteArray text = QByteArray("\xEF\xBB\xBF[gateway]") + eol + "address=127.0.0.1" + eol + eol + "  [boot" + eol +
+                            "guard=0x1234" + eol;
+    QString warnings;
+    const QString path = writeIni(dir, text);
+    const Settings s = loadSettings(path, &warnings);
+    EXPECT_EQ(s.gatewayIp, Settings().gatewayIp);
+    EXPECT_TRUE(warnings.contains("the settings file " + path + " is not an INI file: line 4 opens a section")) << warnings.toStdString();
+    EXPECT_FALSE(warnings.contains("cannot read")) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains("using the defaults")) << warnings.toStdString();
+  }
+}
+
 TEST(Settings, DevicePathForAChoice) {
   Settings s;
   struct Case { const char* choice; const char* path; };
