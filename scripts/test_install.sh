@@ -89,7 +89,8 @@ debs=("$build"/package/fire-console_*.deb)
 deb="${debs[0]}"
 [ -f "$deb" ] || fail "no package in $build/package"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libc6 libstdc++6 libqt6widgets6; do
+# fonts-liberation2: the window's texts fit their cells only in its widths.
+for lib in libc6 libstdc++6 libqt6widgets6 fonts-liberation2; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = fire-console ] || fail "package name"
