@@ -23,11 +23,16 @@ namespace fc {
 
 namespace {
 
+// Far more than any settings file; the file is read whole, more than once,
+// and a log or image named by mistake would take the memory with it.
+constexpr qint64 kMaxSettingsBytes = 16 * 1024 * 1024;
+
 // Only a regular file is opened: a FIFO or a device would block start-up.
 QString unreadableReason(const QString& path) {
   const QFileInfo info(path);
   if (info.isDir()) return "it is a directory";
   if (!info.isFile()) return "it is not a regular file";
+  if (info.size() > kMaxSettingsBytes) return "it is larger than 16 MiB, too large for a settings file";
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return f.errorString();
   return {};

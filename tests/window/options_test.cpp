@@ -85,6 +85,25 @@ TEST(SettingsFile, WhatCannotBeReadIsReportedWithTheDefaults) {
   EXPECT_TRUE(quiet.isEmpty()) << "no file at the default place is no fault";
 }
 
+// A huge file named by mistake (a log, a disk image) is not read into memory:
+// reading it whole ran the console out of memory at start.
+TEST(SettingsFile, AFileTooLargeForSettingsIsNotRead) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath("huge.ini"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[boot]\nguard=0x1234\n");
+  ASSERT_TRUE(f.resize(16 * 1024 * 1024 + 1));  // sparse: no disk taken
+  f.close();
+  QString warnings;
+  EXPECT_EQ(loadSettings(f.fileName(), &warnings).bootGuard, Settings().bootGuard);
+  EXPECT_TRUE(warnings.contains("cannot read the settings file " + f.fileName() + " (it is larger than 16 MiB"))
+      << warnings.toStdString();
+  ASSERT_TRUE(f.resize(16 * 1024 * 1024));
+  QString atLimit;
+  (void)loadSettings(f.fileName(), &atLimit);
+  EXPECT_FALSE(atLimit.contains("larger")) << atLimit.left(300).toStdString();
+}
+
 TEST(SettingsFile, UnreadableFileIsReported) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   QTemporaryDir dir;
