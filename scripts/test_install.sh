@@ -7,7 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FC_BUILD_DIR:-$here/build}"
 "$here/scripts/deps.sh"
-"$here/scripts/deps.sh" desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db
+"$here/scripts/deps.sh" desktop-file-utils appstream lintian dpkg-dev file fakeroot man-db x11-utils
 "$here/scripts/build.sh" fire-console fire-cli fire-sim fc_packaging_files
 
 tmp="$(mktemp -d)"
@@ -64,6 +64,27 @@ for page in fire-console fire-cli fire-sim; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man_file" 2>/dev/null | grep -q "^NAME" || fail "man -l $page.1 shows no NAME"
 done
 programs_start "$prefix/bin" "installed"
+# The desktop joins the running window to its menu entry (name, icon) by its X11
+# class: it must be what the entry's StartupWMClass says. (xvfb-run's shell
+# passes on no bash function, hence a script.)
+cat >"$tmp/window_class.sh" <<'EOF'
+console="$1" out="$2" home="$3"
+XDG_CONFIG_HOME="$home" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=xcb "$console" --demo 2>/dev/null &
+pid=$!
+for i in $(seq 1 300); do
+  xwininfo -root -tree 2>/dev/null | grep -o '("fire-console" "[^"]*")' >"$out" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+exit 0
+EOF
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/window_class.sh" "$prefix/bin/fire-console" "$tmp/wm-class" "$tmp" ||
+  true
+wm_class="$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/org.example.FireConsole.desktop")"
+grep -qx "(\"fire-console\" \"${wm_class:-none}\")" "$tmp/wm-class" 2>/dev/null ||
+  fail "the window's class $(cat "$tmp/wm-class" 2>/dev/null) is not the desktop entry's StartupWMClass '$wm_class'"
 # Every option and command that --help names is in the man page too.
 for tool in fire-cli fire-sim; do
   LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/$tool.1.gz" 2>/dev/null >"$tmp/$tool.man"

@@ -73,6 +73,10 @@ int runConsole(int argc, char** argv) {
 
   FontWarmup fonts;
   QApplication app(argc, argv);
+  // The desktop joins the window to its menu entry and icon by this name
+  // (Wayland's app id); the X11 class is the program's name, as the entry's
+  // StartupWMClass says.
+  QGuiApplication::setDesktopFileName("org.example.FireConsole");
   installSharedPaletteStyle();
   QString warnings;
   const QString settingsPath = opt.settingsFile.isEmpty() ? defaultSettingsPath() : opt.settingsFile;
