@@ -70,6 +70,16 @@ int runConsole(int argc, char** argv) {
   // A script runs headless by itself when there is no display.
   if (!opt.scriptFile.isEmpty() && !haveDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifndef _WIN32
+  // The window without a display: Qt would abort (a core dump) and tell the
+  // engineer to reinstall the program.
+  if (opt.scriptFile.isEmpty() && !haveDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    std::fputs("fire-console: no display (DISPLAY and WAYLAND_DISPLAY are empty); run it on a desktop, "
+               "under a virtual display (xvfb-run -a fire-console), or with --script FILE\n",
+               stderr);
+    return 2;
+  }
+#endif
 
   FontWarmup fonts;
   QApplication app(argc, argv);

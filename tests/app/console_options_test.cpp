@@ -55,6 +55,23 @@ TEST(ConsoleOptions, HelpVersionAndBadOptions) {
   EXPECT_TRUE(empty.err.contains("--script needs a file name")) << empty.err.toStdString();
 }
 
+// Started over ssh or from a service with no display, the window says why it
+// cannot open; Qt alone aborted with a core dump and advice to reinstall.
+TEST(ConsoleOptions, NoDisplayIsSaidAndNoCrash) {
+  QTemporaryDir dir;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  env.insert("XDG_CONFIG_HOME", dir.path());
+  env.insert("XDG_DATA_HOME", dir.path());
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(FC_CONSOLE_BIN, {"--demo"});
+  ASSERT_TRUE(p.waitForFinished(30000)) << "a window with no display came up";
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 2);
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("fire-console: no display"));
+}
+
 TEST(ConsoleOptions, TraceWritesOneLinePerExchange) {
   ConsoleProcess console;
   const QString trace = console.path("exchanges.log");
