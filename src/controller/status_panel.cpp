@@ -58,8 +58,10 @@ void StatusPanel::sbDateClick() {
 void StatusPanel::btWclkClick() {
   const PcTime t = pcTimeOf(m_ctx.now());
   if (!m_ctx.exchange(clockTimeWrite(t))) return;
-  // Shown from the PC clock read again after the reply.
-  m_edTime->setText(QString::fromStdString(clockWrittenText(pcTimeOf(m_ctx.now()), t.weekday)));
+  // Shown from the PC clock read again after the reply, weekday and all: a
+  // midnight passed during the write must not pair the new date with the old day.
+  const PcTime shown = pcTimeOf(m_ctx.now());
+  m_edTime->setText(QString::fromStdString(clockWrittenText(shown, shown.weekday)));
 }
 
 }  // namespace fc

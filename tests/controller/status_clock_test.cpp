@@ -49,6 +49,30 @@ TEST_F(StatusClockTcp, SundayIsWrittenAsSeven) {
   EXPECT_EQ(edit("edTime")->text(), QString::fromUtf8("29.12.24 вс 23.59.58"));
 }
 
+// The PC clock passes midnight (and the new year) while the write is under way.
+class StatusClockMidnight : public FormFixture {
+ protected:
+  void adjustOptions(FormOptions& fo) override {
+    fo.now = [this] {
+      ++reads;
+      return reads == 1 ? QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))
+                        : QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0));
+    };
+  }
+  int reads = 0;
+};
+
+TEST_F(StatusClockMidnight, WriteShowsTheWeekdayOfTheDateItShows) {
+  connectTcp();
+  reads = 0;
+  click("btWclk");
+  // Written as read first: Thursday 31.12.26 23:59:59.
+  EXPECT_EQ(sim->read(sim::Memory::Clock, 0, 7),
+            (std::vector<uint8_t>{0x59, 0x59, 0x23, 0x04, 0x31, 0x12, 0x26}));
+  // Shown as read after the reply: Friday 01.01.27, never "01.01.27 чт".
+  EXPECT_EQ(edit("edTime")->text(), QString::fromUtf8("01.01.27 пт 00.00.00"));
+}
+
 TEST_F(StatusClockTcp, SilentControllerLeavesTheClockText) {
   connectTcp();
   edit("edTime")->setText("keep");
