@@ -12,6 +12,7 @@
 #include <string_view>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>
@@ -180,9 +181,11 @@ struct EventPrinter {
   bool lost = false;
   // Followed, a read left unread (--peek, or broken between its chunks) has
   // the next poll offer the same records again: each is printed once, by its
-  // flash address, while it stays in the unread part.
+  // flash address and its bytes, while it stays in the unread part. The
+  // address alone is not enough: once an unread ring is full, each new
+  // record lands in a slot already printed.
   bool onlyNew = false;
-  std::set<uint32_t> shown, shownNow;
+  std::set<std::pair<uint32_t, EventRecord>> shown, shownNow;
 
   EventReadResult read(Transaction& tx, bool stopOnInterrupt) {
     EventReadHooks h;
@@ -190,9 +193,9 @@ struct EventPrinter {
     h.showLines = [&](const std::vector<std::string>& lines) {
       for (size_t i = 0; i < lines.size(); ++i) {
         if (onlyNew && i < records.size()) {
-          const uint32_t a = records[i].second;
-          shownNow.insert(a);
-          if (shown.count(a)) continue;
+          const std::pair<uint32_t, EventRecord> key{records[i].second, records[i].first};
+          shownNow.insert(key);
+          if (shown.count(key)) continue;
         }
         if (csv && i < records.size())
           out(eventCsvRow(records[i].first, records[i].second, yearTensNow(), localTime("%Y-%m-%d %H:%M:%S")));

@@ -298,6 +298,17 @@ follow peek '[ "$(events_in "$tmp/peek.out")" -ge 8 ]' --peek
 run "${tcp_link[@]}" events --peek; still=$(printf '%s\n' "$out" | grep -c ' a[0-9A-F]\{6\}$')
 [ "$still" -ge "$total" ] && pass || fail "follow --peek marked records read: $still unread, $total shown"
 
+# Peeked at long enough, the unread ring fills and the controller writes on
+# over its oldest records: each new one lands in a slot printed before and is
+# printed all the same, once. Two chips and a table of eight slots at the top.
+tcp_sim --event-per-poll
+run "${tcp_link[@]}" write ee FF 02; expect "two flash chips" 0
+run "${tcp_link[@]}" write ds 08 "C0 FF 03 C0 FF 03 C0 FF 03"; expect "an eight-slot event table" 0
+follow lapped '[ "$(events_in "$tmp/lapped.out")" -ge 24 ]' --peek
+lines=$(grep ' a[0-9A-F]\{6\}$' "$tmp/lapped.lf" | sort -u | wc -l)
+[ "$rc" = 0 ] && [ "$total" -ge 24 ] && [ "$total" = "$lines" ] && [ "$unique" -le 8 ] && pass ||
+  fail "follow --peek over a full ring: $total lines, $lines different, $unique slots"
+
 # A read broken between its chunks leaves the records unread, and the next
 # poll offers them again: those already printed are not printed twice.
 # 20 status reads make a backlog of 26; reply 25 is the second chunk.
