@@ -1,5 +1,7 @@
 #include "event_log_panel.h"
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QFont>
 
@@ -74,15 +76,30 @@ EventReadResult EventLogPanel::EventRead() {
   // The PC's year and time, asked once per read, go with every record into the CSV.
   int yearTens = 0;
   QString pcTime;
-  hooks.showRecord = [this, &yearTens, &pcTime](const EventRecord& r, uint32_t address) {
-    m_shown.push_back({r, address, yearTens, pcTime});
+  std::vector<std::pair<uint32_t, EventRecord>> shownNow;
+  std::vector<bool> shownBefore;  // per record of the chunk being shown
+  const unsigned clears = m_memoClears;
+  hooks.showRecord = [&, this](const EventRecord& r, uint32_t address) {
+    shownNow.emplace_back(address, r);
+    shownBefore.push_back(!m_shownUnmarked.empty() && m_shownUnmarked.count(shownNow.back()) != 0);
+    if (!shownBefore.back()) m_shown.push_back({r, address, yearTens, pcTime});
   };
-  hooks.showLines = [this](const std::vector<std::string>& lines) {
-    m_mmSob->addLines(lines);
+  std::vector<std::string> fresh;
+  hooks.showLines = [&, this](const std::vector<std::string>& chunk) {
+    const std::vector<std::string>* lines = &chunk;
+    if (std::find(shownBefore.begin(), shownBefore.end(), true) != shownBefore.end()) {
+      fresh.clear();
+      for (size_t i = 0; i < chunk.size(); ++i)
+        if (i >= shownBefore.size() || !shownBefore[i]) fresh.push_back(chunk[i]);
+      lines = &fresh;
+    }
+    shownBefore.clear();
+    if (lines->empty()) return;
+    m_mmSob->addLines(*lines);
     if (receivers(SIGNAL(eventsShown(QStringList))) == 0) return;
     QStringList shown;
-    shown.reserve(qsizetype(lines.size()));
-    for (const std::string& l : lines) shown << QString::fromStdString(l);
+    shown.reserve(qsizetype(lines->size()));
+    for (const std::string& l : *lines) shown << QString::fromStdString(l);
     emit eventsShown(shown);
   };
   // Over a fast link a chunk takes less time than looking for window
@@ -112,12 +129,21 @@ EventReadResult EventLogPanel::EventRead() {
   };
   const EventReadResult r = eventRead(m_ctx.tx, hooks);
   if (r.outcome == EventReadOutcome::Done) m_edKsob->setText("0");
+  // Marked read, or nothing unread: no record shown comes again.
+  // (A memo emptied meanwhile no longer shows them.)
+  if ((r.outcome == EventReadOutcome::Done && r.marked) || r.outcome == EventReadOutcome::NothingNew)
+    m_shownUnmarked.clear();
+  else if (m_memoClears == clears)
+    m_shownUnmarked.insert(shownNow.begin(), shownNow.end());
   return r;
 }
 
 void EventLogPanel::clearEvents() {
   m_mmSob->clearLines();
   m_shown.clear();
+  // An emptied memo shows the records offered again.
+  m_shownUnmarked.clear();
+  ++m_memoClears;
 }
 
 QByteArray EventLogPanel::eventsCsv() const {

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QObject>
 #include <QStringList>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "event_read.h"
@@ -55,6 +57,10 @@ class EventLogPanel : public QObject {
   SpeedButton* m_sbBegSob;
   MaskEdit* m_meBegSob;
   std::vector<ShownEvent> m_shown;  // the records behind the memo's event lines
+  // Records shown by reads that ended without their mark-read: the next read
+  // offers them again, and the memo shows each once (by address and bytes).
+  std::set<std::pair<uint32_t, EventRecord>> m_shownUnmarked;
+  unsigned m_memoClears = 0;
 };
 
 }  // namespace fc

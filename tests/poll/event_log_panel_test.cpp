@@ -109,6 +109,43 @@ TEST_F(EventLogPanelTest, EveryChunkEndsUpInTheMemoInOrder) {
         << l[i + 1].toStdString();
 }
 
+// A read broken between its chunks leaves its records unread, and the next
+// read offers them again: the memo, the journal's lines and the CSV take
+// each record once. An emptied memo shows them again.
+TEST_F(EventLogPanelTest, RecordsOfABrokenReadAreShownOnceWhenOfferedAgain) {
+  connectTcp();
+  sim->resetEvents(0x20);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(sim->appendEvent(sim->eventRecord(0x19, uint8_t(i))));
+  QStringList journalled;
+  QObject::connect(&panel(), &EventLogPanel::eventsShown, [&](const QStringList& l) { journalled += l; });
+  for (const bool emptiedBetween : {false, true}) {
+    SCOPED_TRACE(emptiedBetween ? "memo emptied between the reads" : "memo kept");
+    panel().clearEvents();
+    journalled.clear();
+    Faults f;
+    f.badChecksum = true;
+    f.count = 1;
+    f.first = 4;  // after the chip count and the pointers, the second chunk
+    sim->setFaults(f);
+    EXPECT_EQ(panel().EventRead().outcome, EventReadOutcome::ChunkFailed);
+    EXPECT_EQ(memo()->lineCount(), 16);
+    sim->clearFaults();
+    if (emptiedBetween) panel().clearEvents();
+    const auto r = panel().EventRead();
+    EXPECT_EQ(r.outcome, EventReadOutcome::Done);
+    const QStringList l = memo()->lines();
+    ASSERT_EQ(l.size(), 40) << l.join('\n').toStdString();
+    for (int i = 0; i < 40; ++i)
+      EXPECT_TRUE(l[i].endsWith(" a" + QString("%1").arg(0x20 + 8 * i, 6, 16, QChar('0')).toUpper()))
+          << l[i].toStdString();
+    EXPECT_EQ(journalled.size(), emptiedBetween ? 56 : 40);
+    EXPECT_EQ(panel().eventsCsv().count("\r\n"), 41);
+    // Marked read: the pointers start the next read after them.
+    sim->resetEvents(0x20);
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(sim->appendEvent(sim->eventRecord(0x19, uint8_t(i))));
+  }
+}
+
 TEST_F(EventLogPanelTest, YearTensDigitFollowsThePcClock) {
   connectTcp();
   now = QDateTime(QDate(2031, 1, 2), QTime(3, 4, 5));
