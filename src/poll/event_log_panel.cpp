@@ -76,12 +76,11 @@ EventReadResult EventLogPanel::EventRead() {
   // The PC's year and time, asked once per read, go with every record into the CSV.
   int yearTens = 0;
   QString pcTime;
-  std::vector<std::pair<uint32_t, EventRecord>> shownNow;
   std::vector<bool> shownBefore;  // per record of the chunk being shown
   const unsigned clears = m_memoClears;
+  const size_t shownAtStart = m_shown.size();
   hooks.showRecord = [&, this](const EventRecord& r, uint32_t address) {
-    shownNow.emplace_back(address, r);
-    shownBefore.push_back(!m_shownUnmarked.empty() && m_shownUnmarked.count(shownNow.back()) != 0);
+    shownBefore.push_back(!m_shownUnmarked.empty() && m_shownUnmarked.count({address, r}) != 0);
     if (!shownBefore.back()) m_shown.push_back({r, address, yearTens, pcTime});
   };
   std::vector<std::string> fresh;
@@ -133,8 +132,8 @@ EventReadResult EventLogPanel::EventRead() {
   // (A memo emptied meanwhile no longer shows them.)
   if ((r.outcome == EventReadOutcome::Done && r.marked) || r.outcome == EventReadOutcome::NothingNew)
     m_shownUnmarked.clear();
-  else if (m_memoClears == clears)
-    m_shownUnmarked.insert(shownNow.begin(), shownNow.end());
+  else if (m_memoClears == clears)  // the records this read added are still behind the memo
+    for (size_t i = shownAtStart; i < m_shown.size(); ++i) m_shownUnmarked.emplace(m_shown[i].address, m_shown[i].record);
   return r;
 }
 
