@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/event_journal.h"
+#include "common/file_lines.h"
 #include "app/settings_file.h"
 
 namespace fc {
@@ -12,17 +13,14 @@ namespace {
 
 const QDateTime kWhen(QDate(2026, 12, 30), QTime(18, 20, 1));
 
-QString readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<none>");
-}
+using test::fileText;
 
 TEST(JournalFile, LinesCarryTimeLinkAndAddressAndAccumulate) {
   QTemporaryDir dir;
   EventJournal j({dir.filePath("a/b/events.log")});  // folders are made
   ASSERT_TRUE(j.append({QString::fromUtf8("Пожар !!!    n0000 г01"), "second"}, kWhen, "TCP 127.0.0.1:1001", "03"));
   ASSERT_TRUE(j.append({"third"}, kWhen.addSecs(1), "COM 2 (/dev/ttyS1)", "10"));
-  EXPECT_EQ(readAll(j.path()), QString::fromUtf8("2026-12-30 18:20:01  TCP 127.0.0.1:1001  K=03  Пожар !!!    n0000 г01\n"
+  EXPECT_EQ(fileText(j.path()), QString::fromUtf8("2026-12-30 18:20:01  TCP 127.0.0.1:1001  K=03  Пожар !!!    n0000 г01\n"
                                                  "2026-12-30 18:20:01  TCP 127.0.0.1:1001  K=03  second\n"
                                                  "2026-12-30 18:20:02  COM 2 (/dev/ttyS1)  K=10  third\n"));
 }
@@ -48,11 +46,11 @@ TEST_P(JournalRotation, StartsANewFileAndKeepsTheLastOnes) {
   // The newest batch is in the current file, and .1 ends with the batch
   // just before the current file's first: nothing lost at a change of file.
   auto batch = [](int i) { return QString("batch %1").arg(i, 3, 10, QChar('0')); };
-  const QString current = readAll(j.path());
+  const QString current = fileText(j.path());
   EXPECT_TRUE(current.contains(batch(c.batches - 1)));
   if (c.filesAfter > 1) {
     const int first = current.mid(current.indexOf("batch ") + 6, 3).toInt();
-    const QStringList earlier = readAll(j.path() + ".1").trimmed().split('\n');
+    const QStringList earlier = fileText(j.path() + ".1").trimmed().split('\n');
     EXPECT_TRUE(earlier.last().contains(batch(first - 1))) << earlier.last().toStdString();
   }
   EXPECT_FALSE(QFile::exists(j.path() + "." + QString::number(c.keep + 1)));
@@ -77,7 +75,7 @@ TEST(JournalFile, TwoWritersOfOneFileFollowEachOthersRotation) {
       EventJournal& j = i % 2 ? b : a;
       const QString line = QString("line %1 ").arg(i, 2, 10, QChar('0')).leftJustified(60, 'x');
       ASSERT_TRUE(j.append({line}, kWhen, "TCP", "03"));
-      EXPECT_TRUE(readAll(path).contains(line)) << "line " << i << " is not in the current file";
+      EXPECT_TRUE(fileText(path).contains(line)) << "line " << i << " is not in the current file";
     }
   }
 }
@@ -96,9 +94,9 @@ TEST(JournalFile, EarlierFilesOutliveASecondWriter) {
     EventJournal& j = i < 6 || i % 2 == 0 ? a : b;
     ASSERT_TRUE(j.append({line(i)}, kWhen, "TCP", "03")) << i;
   }
-  QString all = readAll(path);
+  QString all = fileText(path);
   for (int k = 1; k <= 5; ++k)
-    if (QFile::exists(path + "." + QString::number(k))) all += readAll(path + "." + QString::number(k));
+    if (QFile::exists(path + "." + QString::number(k))) all += fileText(path + "." + QString::number(k));
   for (int i = 0; i < 12; ++i) EXPECT_TRUE(all.contains(line(i))) << "line " << i << " is in no file";
 }
 
@@ -117,9 +115,9 @@ TEST(JournalFile, AnEarlierFileHeldOpenKeepsTheOnesAboveIt) {
   // Two more files' worth: where the files can move, five earlier ones still hold them all.
   for (int i = 8; i < 12; ++i) ASSERT_TRUE(j.append({line(i)}, kWhen, "TCP", "03")) << i;
   viewer.close();
-  QString all = readAll(path);
+  QString all = fileText(path);
   for (int k = 1; k <= 5; ++k)
-    if (QFile::exists(path + "." + QString::number(k))) all += readAll(path + "." + QString::number(k));
+    if (QFile::exists(path + "." + QString::number(k))) all += fileText(path + "." + QString::number(k));
   for (int i = 0; i < 12; ++i) EXPECT_TRUE(all.contains(line(i))) << "line " << i << " is in no file";
 }
 
@@ -135,7 +133,7 @@ TEST(JournalFile, AFolderItCannotMakeIsToldAndTriedAgain) {
   ASSERT_TRUE(QFile::remove(dir.filePath("plain")));
   EXPECT_TRUE(j.append({"kept"}, kWhen, "TCP", "03"));
   EXPECT_TRUE(j.error().isEmpty());
-  EXPECT_TRUE(readAll(j.path()).endsWith("kept\n"));
+  EXPECT_TRUE(fileText(j.path()).endsWith("kept\n"));
 }
 
 // Lines that could not be written wait and go, with their own time and
@@ -153,12 +151,12 @@ TEST(JournalFile, LinesOfAFailedWriteGoFirstOnceItCanWriteAgain) {
   ASSERT_TRUE(QFile::remove(dir.filePath("plain")));
   EXPECT_TRUE(j.append({"fourth"}, kWhen.addSecs(9), "TCP", "03"));
   EXPECT_EQ(j.waitingBytes(), 0);
-  EXPECT_EQ(readAll(j.path()), "2026-12-30 18:20:01  TCP  K=03  first\n"
+  EXPECT_EQ(fileText(j.path()), "2026-12-30 18:20:01  TCP  K=03  first\n"
                                "2026-12-30 18:20:01  TCP  K=03  second\n"
                                "2026-12-30 18:20:06  COM 2  K=10  third\n"
                                "2026-12-30 18:20:10  TCP  K=03  fourth\n");
   EXPECT_TRUE(j.append({"fifth"}, kWhen, "TCP", "03"));
-  EXPECT_EQ(readAll(j.path()).count('\n'), 5);  // written once each
+  EXPECT_EQ(fileText(j.path()).count('\n'), 5);  // written once each
 }
 
 // A journal that never comes back holds a bounded backlog, of whole lines,
@@ -177,7 +175,7 @@ TEST(JournalFile, TheWaitingLinesAreBoundedAndWhole) {
   EXPECT_GT(j.waitingBytes(), EventJournal::kMaxWaitingBytes / 2);
   ASSERT_TRUE(QDir(dir.path()).rmdir("events.log"));
   ASSERT_TRUE(j.append({"last"}, kWhen, "TCP", "03"));
-  const QStringList lines = readAll(j.path()).split('\n', Qt::SkipEmptyParts);
+  const QStringList lines = fileText(j.path()).split('\n', Qt::SkipEmptyParts);
   EXPECT_EQ(lines.last(), "2026-12-30 18:20:01  TCP  K=03  last");
   for (const QString& l : lines.mid(0, lines.size() - 1))
     ASSERT_EQ(l, "2026-12-30 18:20:01  TCP  K=03  " + QString(250, 'x'));
@@ -196,7 +194,7 @@ TEST(JournalFile, AHalfLineLeftByACrashIsNotJoinedToTheNextLine) {
   EventJournal j({path});
   ASSERT_TRUE(j.append({"next"}, kWhen, "TCP", "03"));
   ASSERT_TRUE(j.append({"after"}, kWhen, "TCP", "03"));
-  EXPECT_EQ(readAll(path), "2026-12-30 18:00:00  TCP  K=03  whole\n2026-12-30 18:00:01  TC\n"
+  EXPECT_EQ(fileText(path), "2026-12-30 18:00:00  TCP  K=03  whole\n2026-12-30 18:00:01  TC\n"
                            "2026-12-30 18:20:01  TCP  K=03  next\n"
                            "2026-12-30 18:20:01  TCP  K=03  after\n");
 }

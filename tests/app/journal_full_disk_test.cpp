@@ -10,16 +10,14 @@
 #include <sys/resource.h>
 
 #include "app/event_journal.h"
+#include "common/file_lines.h"
 
 namespace fc {
 namespace {
 
 const QDateTime kWhen(QDate(2026, 12, 30), QTime(18, 20, 1));
 
-QString readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<none>");
-}
+using test::fileText;
 
 // A disk that takes only the first part of a write (full, or a file size
 // limit): the part is taken back, the reason told, and once there is room the
@@ -29,7 +27,7 @@ TEST(JournalFullDisk, AWriteTheDiskTakesOnlyPartOfLeavesNoHalfLine) {
   const QString path = dir.filePath("events.log");
   EventJournal j({path});
   ASSERT_TRUE(j.append({"before"}, kWhen, "TCP", "03"));
-  const QString before = readAll(path);
+  const QString before = fileText(path);
   struct rlimit old {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
@@ -38,14 +36,14 @@ TEST(JournalFullDisk, AWriteTheDiskTakesOnlyPartOfLeavesNoHalfLine) {
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const bool written = j.append({QString(30, 'a'), QString(30, 'b')}, kWhen, "TCP", "03");
   const QString error = j.error();
-  const QString during = readAll(path);
+  const QString during = fileText(path);
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, oldSignal);
   EXPECT_FALSE(written);
   EXPECT_EQ(during, before);
   EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
   ASSERT_TRUE(j.append({"after"}, kWhen, "TCP", "03"));
-  EXPECT_EQ(readAll(path), before + "2026-12-30 18:20:01  TCP  K=03  " + QString(30, 'a') + "\n" +
+  EXPECT_EQ(fileText(path), before + "2026-12-30 18:20:01  TCP  K=03  " + QString(30, 'a') + "\n" +
                                "2026-12-30 18:20:01  TCP  K=03  " + QString(30, 'b') + "\n" +
                                "2026-12-30 18:20:01  TCP  K=03  after\n");
 }

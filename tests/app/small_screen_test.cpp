@@ -11,20 +11,10 @@
 
 #include "app/form_frame.h"
 #include "app/form.h"
+#include "common/grid_focus.h"
 #include "window/string_grid.h"
 
 namespace fc::test {
-
-namespace {
-
-// The grid (or the cell editor open in it) that has the focus.
-StringGrid* gridWithFocus() {
-  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-    if (auto* g = qobject_cast<StringGrid*>(w)) return g;
-  return nullptr;
-}
-
-}  // namespace
 
 // What fits is shown as it always was; what does not is shown in a window
 // that fits, which scrolls to the control the keys go to.

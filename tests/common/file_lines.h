@@ -13,4 +13,10 @@ inline QStringList fileLines(const QString& path) {
   return l;
 }
 
+// The whole file as UTF-8 text, or "<none>" when it cannot be read.
+inline QString fileText(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<none>");
+}
+
 }  // namespace fc::test

@@ -6,19 +6,13 @@
 
 #include "common/form_fixture.h"
 #include "window/key_filter.h"
+#include "common/grid_focus.h"
 #include "window/string_grid.h"
 #include "window/widgets.h"
 
 namespace fc::test {
 
 namespace {
-
-// The grid (or the cell editor open in it) that has the focus.
-StringGrid* gridWithFocus() {
-  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-    if (auto* g = qobject_cast<StringGrid*>(w)) return g;
-  return nullptr;
-}
 
 // Tab moves through a grid's cells; Ctrl+Tab (with Shift, backwards) leaves it.
 QSet<QWidget*> walk(QWidget* window, bool forward, int* steps) {
