@@ -31,7 +31,7 @@ constexpr int kH = 18;
 }  // namespace
 
 ExtinguishingPanel::ExtinguishingPanel(PanelContext& ctx, std::function<std::string()> groupText,
-                                       std::function<std::string()> keySuffix)
+                                       std::function<Checked<std::string>()> keySuffix)
     : QObject(ctx.form), m_ctx(ctx), m_groupText(std::move(groupText)), m_keySuffix(std::move(keySuffix)) {
   QWidget* f = ctx.form;
   int x = kX;
@@ -63,7 +63,12 @@ std::optional<int> ExtinguishingPanel::decimal(const Edit* e) {
 void ExtinguishingPanel::command(uint8_t code) {
   const auto g = group();
   if (!g) return;
-  (void)m_ctx.exchange(extinguishingCommand(code, *g, m_keySuffix()));
+  // Only the mode commands carry the key: a key number half typed must not
+  // hold back a start.
+  const bool withKey = code == kAutoExtinguishing || code == kManualExtinguishing;
+  const Checked<std::string> key = withKey ? m_keySuffix() : Checked<std::string>(std::string());
+  if (m_ctx.refused(key)) return;
+  (void)m_ctx.exchange(extinguishingCommand(code, *g, *key));
 }
 
 void ExtinguishingPanel::sbGoAptClick() { command(kStartExtinguishing); }

@@ -18,7 +18,7 @@ class ExtinguishingPanel : public QObject {
   // groupText: the text of edNgr, read at the moment of each action;
   // keySuffix: what the key toggle adds to the mode commands.
   ExtinguishingPanel(PanelContext& ctx, std::function<std::string()> groupText,
-                     std::function<std::string()> keySuffix);
+                     std::function<Checked<std::string>()> keySuffix);
 
   void sbGoAptClick();
   void sbAptClick();
@@ -36,7 +36,7 @@ class ExtinguishingPanel : public QObject {
 
   PanelContext& m_ctx;
   std::function<std::string()> m_groupText;
-  std::function<std::string()> m_keySuffix;
+  std::function<Checked<std::string>()> m_keySuffix;
   std::array<SpeedButton*, 4> m_commands{};
   SpeedButton* m_sbTmarsh;
   Edit* m_edTmarsh;

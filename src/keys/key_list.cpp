@@ -65,6 +65,20 @@ Request eventPointersReset(int32_t tabl) {
   return clockWrite(map::clkTabl, t + t + t);
 }
 
+const char* const kKeySuffixErrorText = "Ош: Ntm";
+
+Checked<std::string> keySuffixOf(bool toggleOn, const std::string& keyText) {
+  if (!toggleOn) return std::string();
+  int digits = 0;
+  for (char c : keyText) {
+    if (c == ' ') continue;
+    const char u = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (hexDigitValue(u) < 0 || ++digits > 8) return Checked<std::string>::refuse(kKeySuffixErrorText);
+  }
+  if (digits != 8) return Checked<std::string>::refuse(kKeySuffixErrorText);
+  return keyText;
+}
+
 Request keyRightsRead(std::string_view keyText) {
   Request r{kKeyRightsCommand, {}};
   for (char c : keyText)

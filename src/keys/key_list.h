@@ -45,6 +45,12 @@ Request flashChipsRead();
 // Tabl, Beg and End all set to tabl: an empty event table there.
 Request eventPointersReset(int32_t tabl);
 Request keyRightsRead(std::string_view keyText);
+// What the key toggle adds to an arm, disarm or extinguishing-mode command:
+// nothing while it is off; while on, the key number as typed, refused unless
+// it is eight hex digits once its blanks are gone (a half-typed or untouched
+// "Nkey" would go out as other bytes, or fewer, under the group byte).
+Checked<std::string> keySuffixOf(bool toggleOn, const std::string& keyText);
+extern const char* const kKeySuffixErrorText;
 
 enum class KeyOutcome {
   LinkFailed,  // an exchange failed; its status tells why

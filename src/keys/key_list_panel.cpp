@@ -187,9 +187,8 @@ void KeyListPanel::sbAddNtmClick() {
   m_sbAddNtm->setText(m_sbAddNtm->text() == "-" ? QStringLiteral("+") : QStringLiteral("-"));
 }
 
-std::string KeyListPanel::keySuffix() const {
-  if (m_sbAddNtm->text() != "+") return {};
-  return m_edNtm->text().toStdString();
+Checked<std::string> KeyListPanel::keySuffix() const {
+  return keySuffixOf(m_sbAddNtm->text() == "+", m_edNtm->text().toStdString());
 }
 
 }  // namespace fc

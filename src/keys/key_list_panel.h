@@ -29,8 +29,9 @@ class KeyListPanel : public QObject {
   void sbAddNtmClick();
 
   // What a command that may carry the key number appends to its payload:
-  // the text of edNtm while the toggle reads "+", else nothing.
-  std::string keySuffix() const;
+  // the text of edNtm while the toggle reads "+", else nothing; refused when
+  // edNtm does not hold a whole key number.
+  Checked<std::string> keySuffix() const;
 
  private:
   void showCount(int32_t count);

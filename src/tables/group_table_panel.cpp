@@ -31,7 +31,7 @@ const std::vector<int> kGridRows{1, 0, 2};
 }  // namespace
 
 GroupTablePanel::GroupTablePanel(PanelContext& ctx, std::function<DisplayMode()> displayMode,
-                                 std::function<std::string()> keySuffix)
+                                 std::function<Checked<std::string>()> keySuffix)
     : QObject(ctx.form), m_ctx(ctx), m_displayMode(std::move(displayMode)), m_keySuffix(std::move(keySuffix)) {
   QWidget* f = ctx.form;
   const ConsoleState& st = ctx.state;
@@ -127,8 +127,9 @@ void GroupTablePanel::snNgrpDownClick() { stepGroupNumber(groupNumberDown); }
 void GroupTablePanel::groupCommand(uint8_t code) {
   const auto n = readDecimal(m_edNgr->text(), m_ctx.ui, m_ctx.form);
   if (!n) return;
-  const std::string key = m_keySuffix ? m_keySuffix() : std::string();
-  (void)m_ctx.exchange(Request{code, groupCommandPayload(*n, key)});
+  const Checked<std::string> key = m_keySuffix ? m_keySuffix() : Checked<std::string>(std::string());
+  if (m_ctx.refused(key)) return;
+  (void)m_ctx.exchange(Request{code, groupCommandPayload(*n, *key)});
 }
 
 void GroupTablePanel::displayModeChanged(DisplayMode mode) {

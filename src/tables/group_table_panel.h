@@ -19,9 +19,10 @@ class GroupTablePanel : public QObject {
  public:
   // displayMode: the mode in force, read when the table is filled or
   // written. keySuffix: the key
-  // number the group commands append (empty when the key toggle is off).
+  // number the group commands append (empty when the key toggle is off;
+  // refused when edNtm holds no whole key number).
   GroupTablePanel(PanelContext& ctx, std::function<DisplayMode()> displayMode,
-                  std::function<std::string()> keySuffix);
+                  std::function<Checked<std::string>()> keySuffix);
 
   // The "Сост.Гр." button; the poll cycle calls it as a click.
   void sbSostGrClick();
@@ -47,7 +48,7 @@ class GroupTablePanel : public QObject {
 
   PanelContext& m_ctx;
   std::function<DisplayMode()> m_displayMode;
-  std::function<std::string()> m_keySuffix;
+  std::function<Checked<std::string>()> m_keySuffix;
   StringGrid* m_sgGr;
   QPushButton* m_btWstsGr;
   Edit* m_edKolGr;
