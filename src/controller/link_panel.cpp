@@ -50,7 +50,7 @@ LinkPanel::LinkPanel(PanelContext& ctx, PollControl& poll)
   ctx.link.transport = &m_gateway;
   ctx.link.name = "TCP";
   ctx.link.open = false;
-  ctx.link.address = HexToByte(m_meAdrK->maskText().toStdString());
+  takeAddress();
   m_serialTransport.setSpeed(m_cbV232->currentText().toStdString());
   // The edit shows the text at the next pass of the event loop, where it would
   // be painted anyway: a serial exchange sets "O.Key" and the status handler
@@ -71,11 +71,16 @@ LinkPanel::LinkPanel(PanelContext& ctx, PollControl& poll)
   // Taken by the next exchange, also while the port is open.
   connect(m_cbV232, &QComboBox::editTextChanged, this,
           [this](const QString& t) { m_serialTransport.setSpeed(t.toStdString()); });
-  connect(m_meAdrK, &QLineEdit::textChanged, this,
-          [this] { m_ctx.link.address = HexToByte(m_meAdrK->maskText().toStdString()); });
+  connect(m_meAdrK, &QLineEdit::textChanged, this, [this] { takeAddress(); });
   connect(m_sbOnOfRs, &QToolButton::clicked, this, [this] { sbOnOfRsClick(); });
   connect(m_sbExit, &QToolButton::clicked, this, [this] { sbExitClick(); });
   connect(m_tiTcp, &QTimer::timeout, this, [this] { tiTcpTimer(); });
+}
+
+void LinkPanel::takeAddress() {
+  const std::string text = m_meAdrK->maskText().toStdString();
+  m_ctx.link.address = HexToByte(text);
+  m_ctx.link.addressWhole = text.size() == 2 && hexDigitValue(text[0]) >= 0 && hexDigitValue(text[1]) >= 0;
 }
 
 void LinkPanel::showStatus() {

@@ -55,6 +55,8 @@ class LinkPanel : public QObject {
   void closeTcp();
   void stopPollIfRunning();
   void showStatus();
+  // The controller address from meAdrK, and whether it is typed in full.
+  void takeAddress();
 
   PanelContext& m_ctx;
   PollControl& m_poll;

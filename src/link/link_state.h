@@ -10,6 +10,9 @@
 
 namespace fc {
 
+// The status of an exchange refused for a half-typed controller address.
+inline constexpr const char* kHalfAddressText = "Ош: АдрК";
+
 struct LinkState {
   // The chosen link's transport. The choice changes only while the link is
   // closed, so an open link keeps its transport. None: a gateway link.
@@ -21,6 +24,10 @@ struct LinkState {
   // was talking to is gone, even if another one is open by now.
   unsigned changes = 0;
   uint8_t address = 0x03;  // the controller's bus address
+  // The address edit holds two hex digits. A half-typed one ("1_", or a digit
+  // deleted to be typed over) reads as another controller's address on the
+  // bus: then nothing is sent, and the status says why.
+  bool addressWhole = true;
   std::string status;      // the status text of the last exchange or link action
   // Whom a job of several exchanges talks to: the link it started on and the
   // controller's address then. A job whose next exchange would go to another

@@ -27,6 +27,9 @@ Result Transaction::run() {
   if (!m_link.open) {
     // Nothing is sent; over TCP the status stays as it was.
     rec.result = tcp ? ResultCode::LinkClosed : ResultCode::PortClosed;
+  } else if (!m_link.addressWhole) {
+    rec.result = ResultCode::Refused;
+    m_link.setStatus(kHalfAddressText);
   } else if (transport == nullptr) {
     rec.result = ResultCode::NoConnection;  // open, but no gateway to talk to
   } else {

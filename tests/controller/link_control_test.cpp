@@ -390,3 +390,45 @@ TEST_F(LinkWheel, TheLinkBoxesTakeTheWheelOnlyWithTheFocus) {
 }
 
 }  // namespace fc::test
+
+namespace fc::test {
+namespace {
+
+// A controller address with an empty place (half typed, or a digit deleted to
+// be typed over) would read as another controller's address on the bus: no
+// command goes out to it, neither from a button nor from a poll tick.
+using HalfTypedAddress = FormFixture;
+
+TEST_F(HalfTypedAddress, SendsNothingAndSaysWhy) {
+  connectTcp();
+  auto* address = ctl<MaskEdit>("meAdrK");
+  const auto sent = [this] {
+    std::vector<std::vector<uint8_t>> out;
+    for (const auto& f : sim->requests()) out.emplace_back(f.begin(), f.end() - 1);
+    return out;
+  };
+  for (const char* text : {"0 ", " 3", "  "}) {
+    address->setMaskText("03");
+    click("btFire");
+    ASSERT_EQ(status(), "");
+    sim->clearLog();
+    address->setMaskText(QString::fromLatin1(text));
+    ASSERT_EQ(address->maskText(), QString::fromLatin1(text));
+    click("btFire");
+    click("sbGoApt");
+    click("Button2");
+    form->pollPanel().sbOnOfOprosClick();
+    form->pollPanel().tiOprosTimer();
+    form->pollPanel().sbOnOfOprosClick();
+    EXPECT_TRUE(sent().empty()) << text;
+    EXPECT_EQ(status(), QString::fromUtf8("Ош: АдрК")) << text;
+  }
+  address->setMaskText("03");
+  sim->clearLog();
+  click("btFire");
+  EXPECT_EQ(sent(), (std::vector<std::vector<uint8_t>>{{0x03, 3, 26, 0x03}}));
+  EXPECT_EQ(status(), "");
+}
+
+}  // namespace
+}  // namespace fc::test
