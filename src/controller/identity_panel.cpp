@@ -37,6 +37,13 @@ IdentityPanel::IdentityPanel(PanelContext& ctx, MaskEdit* meAdrK)
   connect(m_sbAVS, &QToolButton::clicked, this, [this] { sbAVSClick(); });
   connect(m_sgDataAVSId, &StringGrid::cellDoubleClicked2, this,
           [this](int, int) { sgDataAVSIdDblClick(); });
+  // The cells are one controller's: with the address moved to another, a
+  // double click would write the first one's bus address and chip count into
+  // it (two controllers on one address, an event log looked for in the wrong
+  // place).
+  connect(m_meAdrK, &QLineEdit::textChanged, this, [this] {
+    if (!m_following) setCells({}, {}, {}, {});
+  });
 }
 
 void IdentityPanel::setCells(const QString& a, const QString& v, const QString& s,
@@ -68,7 +75,11 @@ void IdentityPanel::sgDataAVSIdDblClick() {
   // success must not cover it: the first failure stays in view.
   const Result chipsWritten = m_ctx.exchange(write->chips);
   const Result addressWritten = m_ctx.exchange(write->address);
-  if (addressWritten) m_meAdrK->setMaskText(QString::fromStdString(address));
+  if (addressWritten) {
+    // The same controller, now at its new address.
+    const QScopedValueRollback following(m_following, true);
+    m_meAdrK->setMaskText(QString::fromStdString(address));
+  }
   m_ctx.link.keepInView(chipsWritten ? addressWritten : chipsWritten);
 }
 

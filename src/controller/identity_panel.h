@@ -31,6 +31,7 @@ class IdentityPanel : public QObject {
   StringGrid* m_sgDataAVSId;
   bool m_searching = false;   // the search flag a second click clears
   bool m_searchLoop = false;  // a search loop is on the stack
+  bool m_following = false;   // meAdrK follows a written address: the cells stay
 };
 
 }  // namespace fc

@@ -70,6 +70,41 @@ TEST_F(IdentityTest, WriteSetsCountThenAddressAndFollowsTheController) {
   EXPECT_EQ(grid()->cell(2, 0), "04");
 }
 
+// Read from one controller, the cells are not written into another: moving
+// the address (typed, the arrows, the search) empties them, so the double
+// click refuses as with nothing read. The write's own move keeps them.
+TEST_F(IdentityTest, CellsOfOneControllerAreNotWrittenIntoAnother) {
+  connectTcp();
+  click("sbAVS");
+  ASSERT_EQ(grid()->cell(0, 0), "03");
+  ASSERT_FALSE(grid()->cell(2, 0).isEmpty());
+  const std::vector<std::function<void()>> moves = {
+      [this] { address()->setMaskText("05"); },
+      [this] { ctl<SpinButton>("spAddrK")->upButton()->click(); },
+      [this] { address()->setMaskText("0 "); },
+  };
+  for (size_t i = 0; i < moves.size(); ++i) {
+    address()->setMaskText("03");
+    click("sbAVS");
+    ASSERT_EQ(grid()->cell(0, 0), "03") << i;
+    moves[i]();
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(grid()->cell(c, 0), "") << "move " << i << " cell " << c;
+    sim->clearLog();
+    panel().sgDataAVSIdDblClick();
+    EXPECT_EQ(requestCount(), 0u) << i;
+    EXPECT_EQ(status(), QString::fromUtf8("Ош: A <2 симв")) << i;
+  }
+
+  address()->setMaskText("03");
+  click("sbAVS");
+  grid()->setCell(0, 0, "06");
+  panel().sgDataAVSIdDblClick();
+  EXPECT_EQ(sim->busAddress(), 0x06);
+  EXPECT_EQ(address()->maskText(), "06");
+  EXPECT_EQ(grid()->cell(0, 0), "06");
+  EXPECT_FALSE(grid()->cell(2, 0).isEmpty());
+}
+
 TEST_F(IdentityTest, FailedAddressWriteKeepsTheAddress) {
   connectTcp();
   setCells("05", "08");
