@@ -130,6 +130,7 @@ class Controller {
   // Clock chip time (BCD bytes 0x00-0x06).
   void setClock(const std::tm& t);
   std::tm clock() const;
+  // Counts the chip on by whole seconds, as the chip itself would.
   void advanceClock(int seconds);
 
   bool bootMode() const;
@@ -173,6 +174,7 @@ class Controller {
   void logEventLocked(uint8_t code, uint8_t source, uint8_t d0 = 0, uint8_t d1 = 0);
   std::tm clockLocked() const;
   void setClockLocked(const std::tm& t);
+  void tickSecondLocked();
 
   void refreshDeviceState(int index);
   uint8_t derivedStatusLocked() const;

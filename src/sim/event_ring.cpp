@@ -131,16 +131,28 @@ void Controller::setClock(const std::tm& t) {
 
 void Controller::advanceClock(int seconds) {
   std::lock_guard lock(m_mutex);
-  std::tm t = clockLocked();
-  std::tm next{};
-#ifdef _WIN32
-  const std::time_t x = _mkgmtime(&t) + seconds;
-  gmtime_s(&next, &x);
-#else
-  const std::time_t x = timegm(&t) + seconds;
-  gmtime_r(&x, &next);
-#endif
-  setClockLocked(next);
+  for (int i = 0; i < seconds; ++i) tickSecondLocked();
+}
+
+// One second of the clock chip: each BCD field counts and carries into the
+// next, and the weekday register steps 1..7 at midnight on its own. The chip
+// derives nothing from the date, so a weekday or a date written to it stays
+// as written (a zero date counts on from 00), as the console must see it.
+void Controller::tickSecondLocked() {
+  auto step = [this](int at, int first, int last) {
+    const int v = fromBcd(m_clock[size_t(at)]) + 1;
+    const bool carry = v > last;
+    m_clock[size_t(at)] = toBcd(carry ? first : v);
+    return carry;
+  };
+  if (!step(0, 0, 59) || !step(1, 0, 59) || !step(2, 0, 23)) return;
+  m_clock[3] = uint8_t(m_clock[3] >= 7 ? 1 : m_clock[3] + 1);
+  const int month = fromBcd(m_clock[5]);
+  const int year = fromBcd(m_clock[6]);
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int days = month < 1 || month > 12 ? 31 : month == 2 && year % 4 == 0 ? 29 : kDays[month - 1];
+  if (!step(4, 1, days) || !step(5, 1, 12)) return;
+  step(6, 0, 99);
 }
 
 }  // namespace fc::sim
