@@ -28,7 +28,8 @@ enum EventCode : uint8_t {
   evForeignKey = 0x00,
   evGroupArmed = 0x03,
   evGroupDisarmed = 0x04,
-  evNoRight = 0x05,
+  evNoRightArm = 0x05,
+  evNoRightDisarm = 0x06,
   evRelayOn = 0x1C,
   evRelayOff = 0x1D,
   evAutoExt = 0x1E,
@@ -176,12 +177,12 @@ void Controller::groupCommand(uint8_t cmd, const Bytes& p) {
   const bool ext = isExtinguishingType(m_ram[map::ramTipGr + g]);
   switch (cmd) {
     case 24:
-      if (!keyAllows(p, g, 0x40)) return logEventLocked(evNoRight, uint8_t(g));
+      if (!keyAllows(p, g, 0x40)) return logEventLocked(evNoRightArm, uint8_t(g));
       s |= 0x80;
       logEventLocked(evGroupArmed, uint8_t(g));
       break;
     case 25:
-      if (!keyAllows(p, g, 0x80)) return logEventLocked(evNoRight, uint8_t(g));
+      if (!keyAllows(p, g, 0x80)) return logEventLocked(evNoRightDisarm, uint8_t(g));
       s &= 0x7F;
       logEventLocked(evGroupDisarmed, uint8_t(g));
       break;

@@ -106,6 +106,31 @@ TEST(SimGroups, ArmAndDisarmWithAndWithoutKeys) {
   EXPECT_TRUE(c.handle(frame(0x03, 24, {64})).has_value());  // no such group, still answered
 }
 
+// What a refused command leaves in the event ring: the code of the right that was missing.
+TEST(SimGroups, ARefusedArmOrDisarmRecordsTheRightThatWasMissing) {
+  struct Case {
+    uint8_t cmd;
+    uint8_t rights;  // of key 00000001
+    uint8_t code;    // the event recorded
+  };
+  const Case cases[] = {
+      {24, 0x85, 0x05},  // arm without the arm right: "НетПравПост"
+      {25, 0x45, 0x06},  // disarm without the disarm right: "НетПравСнят"
+      {24, 0x46, 0x05},  // a key of another group
+      {25, 0x86, 0x06},
+  };
+  for (const Case& k : cases) {
+    Controller c;
+    c.writeKeyList({{{0x00, 0x00, 0x00, 0x01}, k.rights}});
+    const uint32_t at = c.eventPointers().end;
+    c.handle(frame(0x03, k.cmd, {5, 0x00, 0x00, 0x00, 0x01}));
+    ASSERT_EQ(c.eventPointers().end, at + 8) << int(k.cmd);
+    const Bytes r = c.read(Memory::Flash, at, 8);
+    EXPECT_EQ(r[7], k.code) << int(k.cmd) << " rights " << int(k.rights);
+    EXPECT_EQ(r[2], 5);  // the group
+  }
+}
+
 TEST(SimGroups, ExtinguishingCommandsActOnExtinguishingGroupsOnly) {
   Controller c;
   c.setGroupType(3, 6);
