@@ -122,6 +122,11 @@ void DeviceTablePanel::sbSostADClick() {
   ConsoleState& st = m_ctx.state;
   const RowTable table = deviceTable();
   const auto grids = places();
+  // A bank write sends the type and group rows whole: they must both come
+  // from this read. A read that ends early may leave this read's types over
+  // an older read's groups (or another controller's table), so the writes
+  // stay off until the group numbers are in.
+  setWriteEnabled(false);
   const Result read = readRows(m_ctx.tx, table, [&](int row, const RowBytes& rows) {
     const auto& bytes = rows[size_t(row)];
     // The relay colours come from these copies.
@@ -131,8 +136,8 @@ void DeviceTablePanel::sbSostADClick() {
     if (row == DeviceStateRow) {
       m_sgAD0->viewport()->update();
       m_sgAD20->viewport()->update();
-      if (mode == DisplayMode::Hex) setWriteEnabled(true);
     }
+    if (row == DeviceGroupRow && mode == DisplayMode::Hex) setWriteEnabled(true);
   });
   if (!read) return;
 
