@@ -71,16 +71,20 @@ void DeviceSearchPanel::sbFindADClick() {
   m_groups.disableWrite();
   m_poll.setTimerEnabled(false);
   // The passports of one controller only: a new link or a new controller
-  // address typed in a pause ends the search there.
+  // address typed in a pause ends the search there. So does a device table
+  // read in a pause: the states it showed are what the engineer asked for,
+  // and the rest of the search would have mixed passports into them.
   const LinkState::Peer peer = m_ctx.link.peer();
+  const unsigned tableReads = m_devices.readsStarted();
   deviceSearch(
       m_ctx.tx,
       [this](int position, const std::string& text) {
         m_devices.showSearchCell(position, QString::fromStdString(text));
       },
-      [this, peer] {
+      [this, peer, tableReads] {
         processMessages();
-        return !m_stopAsked && !m_ctx.closing && !m_ctx.link.movedFrom(peer);
+        return !m_stopAsked && !m_ctx.closing && !m_ctx.link.movedFrom(peer) &&
+               m_devices.readsStarted() == tableReads;
       });
   if (m_poll.modeOn()) m_poll.setTimerEnabled(true);
 }

@@ -117,6 +117,7 @@ void DeviceTablePanel::setWriteEnabled(bool on) {
 }
 
 void DeviceTablePanel::sbSostADClick() {
+  ++m_readsStarted;
   m_stSad20->setText(QString::fromUtf8("СостАД100"));  // all Cyrillic: states again
   const DisplayMode mode = m_displayMode();
   ConsoleState& st = m_ctx.state;

@@ -49,6 +49,9 @@ class DeviceTablePanel : public QObject {
   // The loop search takes the state rows over until the next state read.
   void searchStarted();
   void showSearchCell(int position, const QString& text);
+  // Counts the table reads begun, so a search can tell that one filled the
+  // state rows in one of its pauses.
+  unsigned readsStarted() const { return m_readsStarted; }
 
   StringGrid* sgAD0() const { return m_sgAD0; }
   StringGrid* sgAD20() const { return m_sgAD20; }
@@ -68,6 +71,7 @@ class DeviceTablePanel : public QObject {
   QPushButton* m_btWstsAD0;
   QPushButton* m_btWstsAD20;
   Edit* m_edKolAD;
+  unsigned m_readsStarted = 0;
 };
 
 }  // namespace fc

@@ -233,6 +233,26 @@ TEST_F(DeviceSearchPanelTest, AddressMovedDuringTheSearchEndsIt) {
   EXPECT_FALSE(form->deviceSearchPanel().searching());
 }
 
+// "Сост АД0" pressed in a pause fills the state rows with states: the rest of
+// the search would write passports over part of them, under the states' label.
+TEST_F(DeviceSearchPanelTest, ADeviceTableReadInAPauseEndsTheSearch) {
+  present(5, 0x0D);
+  sim->configureDevice(5, 33, 0x01);
+  present(40, 0x01);
+  sim->configureDevice(40, 1, 0x02);
+  sim->clearLog();
+  QTimer::singleShot(0, form.get(), [this] { click("sbSostAD"); });
+  click("sbFindAD");
+  const auto c = codes();
+  ASSERT_GE(c.size(), 2u);
+  EXPECT_EQ(c[0], 62);
+  EXPECT_EQ(std::count(c.begin(), c.end(), uint8_t(62)), 1) << "positions asked after the table read";
+  EXPECT_EQ(cell(5), QString::fromUtf8("---")) << "the state the table read showed";
+  EXPECT_EQ(cell(40), QString::fromUtf8("---"));
+  EXPECT_EQ(ctl<QLabel>("stSad20")->text(), QString::fromUtf8("СостАД100"));
+  EXPECT_FALSE(form->deviceSearchPanel().searching());
+}
+
 TEST_F(DeviceSearchPanelTest, LeavingTheProgramEndsARunningSearch) {
   QTimer::singleShot(0, form.get(), [this] { form->sbExitClick(); });
   click("sbFindAD");
