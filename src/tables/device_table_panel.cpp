@@ -123,12 +123,9 @@ void DeviceTablePanel::sbSostADClick() {
   ConsoleState& st = m_ctx.state;
   const RowTable table = deviceTable();
   const auto grids = places();
-  // A bank write sends the type and group rows whole: they must both come
-  // from this read. A read that ends early may leave this read's types over
-  // an older read's groups (or another controller's table), so the writes
-  // stay off until the group numbers are in.
-  setWriteEnabled(false);
+  bool rowsShown = false;
   const Result read = readRows(m_ctx.tx, table, [&](int row, const RowBytes& rows) {
+    rowsShown = true;
     const auto& bytes = rows[size_t(row)];
     // The relay colours come from these copies.
     if (row == DeviceTypeRow) std::copy(bytes.begin(), bytes.end(), st.deviceTypes.begin());
@@ -138,9 +135,16 @@ void DeviceTablePanel::sbSostADClick() {
       m_sgAD0->viewport()->update();
       m_sgAD20->viewport()->update();
     }
+    // A bank write sends the type and group rows whole, so both must come
+    // from one read: the writes wait for the group numbers.
     if (row == DeviceGroupRow && mode == DisplayMode::Hex) setWriteEnabled(true);
   });
-  if (!read) return;
+  if (!read) {
+    // This read's types (and states) over an older read's group numbers:
+    // nothing of that may be written back.
+    if (rowsShown) setWriteEnabled(false);
+    return;
+  }
 
   if (!m_ctx.exchange(lineStatusRead())) return;
   const uint8_t* reply = st.replyBuffer.data();

@@ -137,39 +137,38 @@ TEST_F(TablePanelTest, AFailedDeviceReadStepLeavesTheLaterRows) {
 }
 
 // A bank write sends the type and group rows whole; after a read that ended
-// early they may come from two reads (or two controllers), and nothing may go.
-TEST_F(TablePanelTest, AReadThatEndsBeforeTheGroupNumbersLeavesTheBankWritesOff) {
+// between them they come from two reads, and nothing may go. A read that
+// failed at once changed nothing: the rows are still one read's.
+TEST_F(TablePanelTest, AReadThatEndsBetweenTheTypesAndTheGroupNumbersLeavesTheBankWritesOff) {
   hexMode();
-  click("sbSostAD");
-  ASSERT_TRUE(button("btWstsAD0")->isEnabled());
   auto* a0 = grid("sgAD0");
-  ASSERT_EQ(a0->cell(3, 3), "02");
-
   const struct {
     int failingRequest;
     const char* what;
-  } cases[] = {{3, "group numbers"}, {2, "states"}, {1, "types"}};
+    bool writable;
+  } cases[] = {{3, "group numbers", false}, {2, "states", false}, {1, "types", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     click("sbSostAD");
     ASSERT_TRUE(button("btWstsAD0")->isEnabled());
+    ASSERT_EQ(a0->cell(3, 3), "02");
     sim->configureDevice(3, 33, 0x07);  // the controller's table changes
     failReplies(*sim, c.failingRequest, kEveryReply);
     sim->clearLog();
     click("sbSostAD");
     ASSERT_EQ(requests().size(), size_t(c.failingRequest));
+    EXPECT_EQ(a0->cell(3, 2), c.writable ? "01" : "21");
     EXPECT_EQ(a0->cell(3, 3), "02") << "the group numbers of the read before";
-    for (const char* b : {"btWstsAD0", "btWstsAD20"}) EXPECT_FALSE(button(b)->isEnabled()) << b;
+    for (const char* b : {"btWstsAD0", "btWstsAD20"}) EXPECT_EQ(button(b)->isEnabled(), c.writable) << b;
     sim->setFaults({});
-    sim->clearLog();
-    click("btWstsAD0");
-    EXPECT_TRUE(requests().empty());
-    EXPECT_EQ(eeprom(smap::eeNgrAd + 3, 1)[0], 0x07);
+    if (!c.writable) {
+      sim->clearLog();
+      click("btWstsAD0");
+      EXPECT_TRUE(requests().empty());
+      EXPECT_EQ(eeprom(smap::eeNgrAd + 3, 1)[0], 0x07);
+    }
     sim->configureDevice(3, 1, 0x02);
   }
-
-  click("sbSostAD");  // a whole read enables them again
-  EXPECT_TRUE(button("btWstsAD0")->isEnabled());
 }
 
 TEST_F(TablePanelTest, BankWriteSendsTypesThenGroups) {
