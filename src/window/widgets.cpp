@@ -93,9 +93,19 @@ StaticText::StaticText(QWidget* parent) : QLabel(parent) {
   setFrameShape(QFrame::NoFrame);
 }
 
+// A double click is one click, then the double click: its second press and
+// release make no second click, or a help memo would show and hide again.
+void StaticText::mouseDoubleClickEvent(QMouseEvent* e) {
+  QLabel::mouseDoubleClickEvent(e);
+  if (e->button() == Qt::LeftButton) m_doublePress = true;
+}
+
 void StaticText::mouseReleaseEvent(QMouseEvent* e) {
   QLabel::mouseReleaseEvent(e);
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+  if (e->button() != Qt::LeftButton) return;
+  const bool ofDouble = m_doublePress;
+  m_doublePress = false;
+  if (!ofDouble && rect().contains(e->position().toPoint())) emit clicked();
 }
 
 SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {

@@ -69,7 +69,10 @@ class StaticText : public QLabel {
  signals:
   void clicked();
  protected:
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+ private:
+  bool m_doublePress = false;  // the release that ends a double click is no click
 };
 
 // Two halves, up on top and down below; each half is a child button named

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include "common/form_fixture.h"
 #include "link/hex.h"
@@ -95,6 +96,27 @@ TEST_F(StartupTest, HelpMemosHoldTheirTextsAndToggle) {
   EXPECT_TRUE(m1->isHidden());
   QTest::mouseClick(sp, Qt::LeftButton);
   EXPECT_TRUE(m2->isHidden());
+}
+
+// A double click is one click and a double click, as on the controls the
+// engineer double-clicks to write: the memo toggles once, not there and back.
+TEST_F(StartupTest, ADoubleClickOnAHelpTextTogglesItsMemoOnce) {
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  for (const char* toggle : {"stParam", "stSobReac"}) {
+    SCOPED_TRACE(toggle);
+    auto* memo = ctl(std::string(toggle) == "stParam" ? "Memo2" : "Memo1");
+    ASSERT_TRUE(memo->isHidden());
+    // Through the platform's path: press, release, press, double click, release.
+    QWidget* text = ctl(toggle);
+    QWindow* window = form->windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint at = text->mapTo(form.get(), text->rect().center());
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(memo->isHidden());
+    QTest::mouseClick(ctl(toggle), Qt::LeftButton);
+    EXPECT_TRUE(memo->isHidden());
+  }
 }
 
 TEST_F(StartupTest, WindowBackgroundIsButtonFace) {
