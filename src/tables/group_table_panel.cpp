@@ -80,17 +80,22 @@ void GroupTablePanel::sbSostGrClick() {
   ConsoleState& st = m_ctx.state;
   const RowTable table = groupTable();
   const std::vector<RowGridPlace> grid{{m_sgGr, 0, kGridRows}};
-  (void)readRows(m_ctx.tx, table, [&](int row, const RowBytes& rows) {
+  bool rowsShown = false;
+  const Result read = readRows(m_ctx.tx, table, [&](int row, const RowBytes& rows) {
+    rowsShown = true;
     const auto& bytes = rows[size_t(row)];
     // The cell colours come from these copies.
     if (row == GroupTypeRow) std::copy(bytes.begin(), bytes.end(), st.groupTypes.begin());
     if (row == GroupStateRow) std::copy(bytes.begin(), bytes.end(), st.groupStates.begin());
     showRow(grid, table, mode, row, rows);
-    if (row == GroupStateRow) {
-      m_sgGr->viewport()->update();
-      if (mode == DisplayMode::Hex) m_btWstsGr->setEnabled(true);
-    }
+    if (row == GroupStateRow) m_sgGr->viewport()->update();
+    // The write sends the three rows whole, so all must come from one read:
+    // it waits for the delays.
+    if (row == GroupDelayRow && mode == DisplayMode::Hex) m_btWstsGr->setEnabled(true);
   });
+  // This read's types and states over an older read's delays: nothing of
+  // that may be written back.
+  if (!read && rowsShown) m_btWstsGr->setEnabled(false);
 }
 
 void GroupTablePanel::btWstsGrClick() {

@@ -277,6 +277,39 @@ TEST_F(TablePanelTest, GroupReadInTextMode) {
   EXPECT_FALSE(button("btWstsGr")->isEnabled());
 }
 
+// The group write sends the states, types and delays whole: after a read that
+// ended before the delays they would be two reads' rows, and nothing may go.
+TEST_F(TablePanelTest, AGroupReadThatEndsBeforeTheDelaysLeavesTheWriteOff) {
+  hexMode();
+  auto* g = grid("sgGr");
+  const struct {
+    int failingRequest;
+    const char* what;
+    bool writable;
+  } cases[] = {{3, "delays", false}, {2, "states", false}, {1, "types", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    click("sbSostGr");
+    ASSERT_TRUE(button("btWstsGr")->isEnabled());
+    ASSERT_EQ(g->cell(3, 2), "33");
+    sim->write(Memory::Eeprom, smap::eeTdeGr + 3, {0x44});  // the controller's table changes
+    failReplies(*sim, c.failingRequest, kEveryReply);
+    sim->clearLog();
+    click("sbSostGr");
+    ASSERT_EQ(requests().size(), size_t(c.failingRequest));
+    EXPECT_EQ(g->cell(3, 2), "33") << "the delays of the read before";
+    EXPECT_EQ(button("btWstsGr")->isEnabled(), c.writable);
+    sim->setFaults({});
+    if (!c.writable) {
+      sim->clearLog();
+      click("btWstsGr");
+      EXPECT_TRUE(requests().empty());
+      EXPECT_EQ(eeprom(smap::eeTdeGr + 3, 1)[0], 0x44);
+    }
+    sim->write(Memory::Eeprom, smap::eeTdeGr + 3, {0x33});
+  }
+}
+
 TEST_F(TablePanelTest, GroupWriteSendsAllThreeRowsWhateverTheResult) {
   hexMode();
   click("sbSostGr");
