@@ -21,6 +21,11 @@ QString journalLine(const QDateTime& when, const QString& link, const QString& a
   return when.toString("yyyy-MM-dd HH:mm:ss") + "  " + link + "  K=" + address + "  " + line;
 }
 
+QString shortWriteReason(const QFileDevice& file, int writeErrno, const QString& otherwise) {
+  if (file.error() != QFileDevice::NoError) return file.errorString();
+  return writeErrno != 0 ? QString::fromLocal8Bit(std::strerror(writeErrno)) : otherwise;
+}
+
 EventJournal::EventJournal(Options options) : m_options(std::move(options)) {}
 
 EventJournal::~EventJournal() {
@@ -105,9 +110,7 @@ bool EventJournal::writeWaiting() {
   if (written != text.size()) {
     // A full disk or a size limit takes only the first part: that part goes
     // again, so it must not stay, and half a line would join the next one.
-    const QString why = m_file.error() != QFileDevice::NoError ? m_file.errorString()
-                        : writeErrno != 0                       ? QString::fromLocal8Bit(std::strerror(writeErrno))
-                                                                : QStringLiteral("the disk took only part of it");
+    const QString why = shortWriteReason(m_file, writeErrno, QStringLiteral("the disk took only part of it"));
     if (written > 0) (void)m_file.resize(m_file.size() - written);
     return fail(why);
   }

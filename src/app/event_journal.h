@@ -56,6 +56,12 @@ class EventJournal {
   bool m_lineOpen = false;  // the file ends inside a line (a crash mid-write)
 };
 
+// Why a write to file came out short: the file's own error, else the
+// system's (a full disk or a file size limit takes only a part and leaves
+// the file without an error), else otherwise. writeErrno: errno, cleared
+// before the write and taken right after it.
+QString shortWriteReason(const QFileDevice& file, int writeErrno, const QString& otherwise);
+
 // Forces the file's written data to the disk.
 bool syncFileData(QFile& file);
 // Whether the open file is still the one at path: another console keeping the

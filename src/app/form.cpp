@@ -56,7 +56,7 @@ Form1::Form1(FormOptions options)
   // The window manager's frame is not known before the window is shown;
   // allow for a title bar and thin borders.
   const QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
-  move(scr ? fittedPosition({198, 112}, size() + QSize(8, 32), scr->availableGeometry()) : QPoint(198, 112));
+  move(scr ? fittedPosition(kFormPosition, size() + kFrameAllowance, scr->availableGeometry()) : kFormPosition);
   // A narrow sans with Cyrillic, close to the metrics the layout was made for.
   QFont f;
   setFirstInstalledFamily(f, {"Liberation Sans", "Arial", "DejaVu Sans"});

@@ -42,6 +42,10 @@ struct FormOptions {
 // Where a window of frame size `frame` goes: at `wanted` when it fits the
 // available area, else moved so that as much of it as its size allows is on it.
 QPoint fittedPosition(QPoint wanted, QSize frame, const QRect& available);
+// Where the window stands, and what the window manager adds round it (a title
+// bar, thin borders), which is not known before the window is shown.
+inline constexpr QPoint kFormPosition{198, 112};
+inline constexpr QSize kFrameAllowance{8, 32};
 
 class Form1 : public QWidget {
   Q_OBJECT

@@ -31,8 +31,8 @@ class ScrolledWindow : public QScrollArea {
 }  // namespace
 
 FormFrame::FormFrame(Form1& form, const QRect& available) : m_form(form) {
-  const QSize frame = frameAllowance();
-  const QPoint wanted(198, 112);
+  const QSize frame = kFrameAllowance;
+  const QPoint wanted = kFormPosition;
   if (form.width() + frame.width() <= available.width() && form.height() + frame.height() <= available.height()) {
     form.move(fittedPosition(wanted, form.size() + frame, available));
     form.show();

@@ -1,7 +1,6 @@
 #pragma once
 // Shows the window where the engineer can reach all of it.
 #include <QRect>
-#include <QSize>
 #include <memory>
 
 class QScrollArea;
@@ -22,9 +21,6 @@ class FormFrame {
   ~FormFrame();  // gives the window back, a window of its own again
   FormFrame(const FormFrame&) = delete;
   FormFrame& operator=(const FormFrame&) = delete;
-
-  // What the window manager adds round a window: a title bar, thin borders.
-  static QSize frameAllowance() { return {8, 32}; }
 
  private:
   Form1& m_form;

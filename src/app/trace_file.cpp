@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "event_journal.h"
 #include "link/exchange_trace.h"
 
 namespace fc {
@@ -36,12 +36,8 @@ void TraceFile::writeLine(const QString& text) {
   const QByteArray line = (text + "\n").toUtf8();
   errno = 0;
   if (m_file.write(line) == line.size()) return;
-  // A write the disk took only part of (full, or a file size limit) leaves
-  // the file without an error of its own: the system's reason is in errno.
-  const int writeErrno = errno;
-  const QString why = m_file.error() == QFileDevice::NoError && writeErrno != 0
-                          ? QString::fromLocal8Bit(std::strerror(writeErrno))
-                          : m_file.errorString();
+  const int writeErrno = errno;  // before anything else can change it
+  const QString why = shortWriteReason(m_file, writeErrno, m_file.errorString());
   m_failed = true;
   m_report(QString("fire-console: cannot write the trace to %1: %2; tracing stops").arg(m_file.fileName(), why));
   m_file.close();

@@ -80,7 +80,7 @@ LinkPanel::LinkPanel(PanelContext& ctx, PollControl& poll)
 void LinkPanel::takeAddress() {
   const std::string text = m_meAdrK->maskText().toStdString();
   m_ctx.link.address = HexToByte(text);
-  m_ctx.link.addressWhole = text.size() == 2 && hexDigitValue(text[0]) >= 0 && hexDigitValue(text[1]) >= 0;
+  m_ctx.link.addressWhole = isHexPair(text);
 }
 
 void LinkPanel::showStatus() {

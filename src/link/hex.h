@@ -26,6 +26,12 @@ inline int hexDigitValue(char c) {
   return -1;
 }
 
+// Exactly two characters, each a digit of "0123456789ABCDEF": a two-digit
+// field typed in full.
+inline bool isHexPair(std::string_view s) {
+  return s.size() == 2 && hexDigitValue(s[0]) >= 0 && hexDigitValue(s[1]) >= 0;
+}
+
 // Two digits as HexToByte reads them: a non-digit is -1, so F in the low
 // place and F0 in the high place.
 inline uint8_t hexPairToByte(char hi, char lo) {

@@ -35,23 +35,17 @@ int32_t addressValue(const MemoryRowInfo& row, const std::string& t) {
   }
 }
 
-bool isHexPair(const std::string& s) {
+bool isCellHexPair(const std::string& s) {
   return s.size() == 2 && std::isxdigit(static_cast<unsigned char>(s[0])) &&
          std::isxdigit(static_cast<unsigned char>(s[1]));
 }
 
 bool isBlankCell(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-// Both places of a two-digit field hold a hex digit. A place left blank or a
-// letter typed without the hex filter would read as F: "0" half-typed into
-// the count would read or write 15 bytes, and "1" into the clock address
-// would reach 1F.
-bool pairTyped(const std::string& t) {
-  return t.size() >= 2 && hexDigitValue(t[0]) >= 0 && hexDigitValue(t[1]) >= 0;
-}
-
+// A place of the count left blank or a letter typed without the hex filter
+// would read as F: "0" half-typed would read or write 15 bytes.
 std::string countError(const std::string& countText) {
-  if (!pairTyped(countText)) return "Ош: n не hex";
+  if (!isHexPair(countText)) return "Ош: n не hex";
   const int n = rowCount(countText);
   if (n == 0) return "Ош: n=0";
   if (n > kMemoryCells) return "Ош: n>10";
@@ -114,7 +108,7 @@ MemoryRequest writeRequest(const MemoryRowInfo& row, const std::string& countTex
   for (int k = 0; k < n; ++k)
     if (!isBlankCell(cellAt(k))) filled = k + 1;
   for (int k = 0; k < filled; ++k) {
-    if (!isHexPair(cellAt(k))) {
+    if (!isCellHexPair(cellAt(k))) {
       return MemoryRequest::refuse("Ош: ячейка " + std::to_string(k));
     }
   }

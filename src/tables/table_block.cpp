@@ -8,10 +8,6 @@ namespace fc {
 
 namespace {
 
-bool isHexPair(const std::string& s) {
-  return s.size() == 2 && hexDigitValue(s[0]) >= 0 && hexDigitValue(s[1]) >= 0;
-}
-
 int exchangeLimit(const TableBlock& t) { return std::max(1, t.maxEntriesPerExchange); }
 
 // Entry ranges [first, first + k) of one exchange each.

@@ -23,10 +23,6 @@ std::optional<int> fieldValue(const std::string& text, int max) {
   return v;
 }
 
-bool twoHexDigits(const std::string& t) {
-  return t.size() == 2 && hexDigitValue(t[0]) >= 0 && hexDigitValue(t[1]) >= 0;
-}
-
 }  // namespace
 
 TableBlock timerBlock() {
@@ -59,7 +55,7 @@ TimerCells unpackTimer(const TimerRecord& r) {
 }
 
 std::optional<TimerRecord> packTimer(const TimerCells& cells) {
-  if (!twoHexDigits(cells[0])) return std::nullopt;
+  if (!isHexPair(cells[0])) return std::nullopt;
   const auto day = fieldValue(cells[1], kTimerDayMax);
   const auto hour = fieldValue(cells[2], kTimerHourMax);
   const auto minute = fieldValue(cells[3], kTimerMinuteMax);
